@@ -1,0 +1,55 @@
+# Quorvel: set-up, build, run, tests and benchmarks on Debian 12.
+#   make run     installs what is missing, builds, starts the program
+#   make test    installs what is missing, builds, runs every test (the C++
+#                tests a second time with AddressSanitizer and UBSan)
+#   make bench   installs what is missing, builds, runs the benchmarks
+#   make fuzz    runs every fuzz target for FUZZ_SECONDS each
+
+BUILD ?= build
+SANITIZE_BUILD ?= build-sanitize
+JOBS ?= $(shell nproc)
+CMAKE_BUILD_TYPE ?= RelWithDebInfo
+
+# Everything the build, the tests and the benchmarks need.
+PACKAGES = cmake make g++ clang tcl8.6 tk8.6 tcl8.6-dev tk8.6-dev \
+	libx11-dev xvfb xauth util-linux libgtest-dev libbenchmark-dev
+
+.PHONY: setup configure build run test test-main test-sanitize bench clean
+
+setup:
+	@missing=""; \
+	for p in $(PACKAGES); do \
+	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'ok installed' || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  sudo=""; [ "$$(id -u)" -eq 0 ] || sudo=sudo; \
+	  echo "Installing:$$missing"; \
+	  $$sudo apt-get update -qq && \
+	  DEBIAN_FRONTEND=noninteractive $$sudo apt-get install -y -qq --no-install-recommends $$missing; \
+	fi
+
+configure: setup
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(CMAKE_BUILD_TYPE)
+
+build: configure
+	cmake --build $(BUILD) -j$(JOBS)
+
+run: build
+	$(BUILD)/quorvel/quorvel
+
+test: test-main test-sanitize
+
+test-main: build
+	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+
+test-sanitize: setup
+	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQUORVEL_SANITIZE=ON
+	cmake --build $(SANITIZE_BUILD) -j$(JOBS) --target unit-tests
+	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j$(JOBS) -L unit
+
+bench: build
+	cmake --build $(BUILD) -j$(JOBS) --target benchmarks
+	$(BUILD)/bench/run-benchmarks.sh $(BUILD)
+
+clean:
+	rm -rf $(BUILD) $(SANITIZE_BUILD)

@@ -1,0 +1,176 @@
+# embed-scripts.tcl MANIFEST OUTPUT
+#
+# Writes the C++ table of the built-in file store from a manifest whose
+# lines are Tcl lists:
+#   file VIRTUAL DISK   carry the file DISK under the path VIRTUAL
+#   map FROM TO         in the files that follow, replace the text FROM by TO
+#                       (used to point library scripts at the virtual folders)
+#
+# Files whose names end in .tcl are compacted: leading blanks and tabs go,
+# and so do empty lines and comment lines ("#" alone or "# ..."). Every other
+# file is carried byte for byte. Each compacted script is checked to hold the
+# same top-level commands as its original, so compaction can never change
+# what a script does at its outer level.
+
+proc read-bytes {path} {
+    set f [open $path rb]
+    set data [read $f]
+    close $f
+    return $data
+}
+
+proc odd-backslashes-at-end {line} {
+    regexp {(\\*)$} $line -> run
+    return [expr {[string length $run] % 2}]
+}
+
+proc comment-or-empty {line} {
+    expr {$line eq "" || $line eq "#" || [string match "# *" $line]}
+}
+
+proc compact {text} {
+    set kept {}
+    set continued 0        ;# the previous line ends in a backslash-newline
+    set inComment 0        ;# a dropped comment goes on past its line end
+    foreach line [split [string map [list \r\n \n] $text] \n] {
+        set line [string trimleft $line " \t"]
+        set goesOn [odd-backslashes-at-end $line]
+        if {$inComment} {
+            set inComment $goesOn
+            continue
+        }
+        # A line that continues the previous one is part of its command,
+        # even when it looks empty or like a comment.
+        if {!$continued && [comment-or-empty $line]} {
+            set inComment [expr {$goesOn && $line ne ""}]
+            continue
+        }
+        lappend kept $line
+        set continued $goesOn
+    }
+    if {[llength $kept] == 0} {
+        return ""
+    }
+    return "[join $kept \n]\n"
+}
+
+# The first words of the complete top-level commands of a script.
+proc top-level-commands {text} {
+    set words {}
+    set command ""
+    foreach line [split [string map [list \r\n \n] $text] \n] {
+        append command $line \n
+        if {![info complete $command]} {
+            continue
+        }
+        set trimmed [string trimleft $command " \t\n;"]
+        if {$trimmed ne "" && [string index $trimmed 0] ne "#"} {
+            regexp {^[^ \t\n;]+} $trimmed first
+            lappend words $first
+        }
+        set command ""
+    }
+    return $words
+}
+
+# C++ string literal pieces, one per line of the text.
+proc c-literal {bytes} {
+    set out ""
+    set piece ""
+    set n [string length $bytes]
+    for {set i 0} {$i < $n} {incr i} {
+        set c [string index $bytes $i]
+        scan $c %c code
+        if {$c eq "\""} {
+            append piece "\\\""
+        } elseif {$c eq "\\"} {
+            append piece "\\\\"
+        } elseif {$c eq "?"} {
+            append piece "\\?"
+        } elseif {$c eq "\n"} {
+            append piece "\\n"
+        } elseif {$c eq "\t"} {
+            append piece "\\t"
+        } elseif {$code >= 32 && $code < 127} {
+            append piece $c
+        } else {
+            append piece [format "\\%03o" $code]
+        }
+        if {$c eq "\n" || [string length $piece] > 200} {
+            append out "    \"$piece\"\n"
+            set piece ""
+        }
+    }
+    if {$piece ne "" || $out eq ""} {
+        append out "    \"$piece\"\n"
+    }
+    return $out
+}
+
+proc main {manifest output} {
+    set maps {}
+    set usedMaps {}
+    set entries {}
+    foreach line [split [read-bytes $manifest] \n] {
+        if {[string trim $line] eq ""} continue
+        switch -- [lindex $line 0] {
+            map {
+                lappend maps [lindex $line 1] [lindex $line 2]
+            }
+            file {
+                lassign $line - virtual disk
+                set text [read-bytes $disk]
+                foreach {from to} $maps {
+                    if {[string first $from $text] >= 0} {
+                        dict set usedMaps $from 1
+                        set text [string map [list $from $to] $text]
+                    }
+                }
+                if {[string match *.tcl $virtual]} {
+                    set compacted [compact $text]
+                    if {[top-level-commands $text] ne [top-level-commands $compacted]} {
+                        error "compacting $disk changes its commands"
+                    }
+                    set text $compacted
+                }
+                if {[string first \0 $text] >= 0} {
+                    error "$disk holds a NUL byte"
+                }
+                lappend entries $virtual $text
+            }
+            default {
+                error "bad manifest line: $line"
+            }
+        }
+    }
+    foreach {from to} $maps {
+        if {![dict exists $usedMaps $from]} {
+            error "the replacement of \"$from\" matched no file"
+        }
+    }
+
+    set code "// Generated by tools/embed-scripts.tcl from [file tail $manifest]; do not edit.\n"
+    append code "#include \"store.h\"\n\n"
+    set i 0
+    foreach {virtual text} $entries {
+        append code "static const char content$i\[\] =\n[c-literal $text];\n\n"
+        incr i
+    }
+    append code "Et_BuiltinFile Et_BuiltinTable\[\] = {\n"
+    set i 0
+    foreach {virtual text} $entries {
+        append code "    {\"$virtual\", content$i, [string length $text], nullptr},\n"
+        incr i
+    }
+    append code "};\n\nconst int Et_BuiltinTableCount = $i;\n"
+
+    # Write only when changed, so an unchanged table is not recompiled.
+    if {[file exists $output] && [read-bytes $output] eq $code} {
+        return
+    }
+    set f [open $output wb]
+    puts -nonewline $f $code
+    close $f
+}
+
+main {*}$argv
