@@ -34,6 +34,39 @@ void SetGlobal(Tcl_Interp *interp, const char *name, const char *value) {
     Tcl_SetVar(interp, name, value, TCL_GLOBAL_ONLY);
 }
 
+// The folders of a list that are (or are not) folders of the store.
+Tcl_Obj *FoldersWhere(Tcl_Obj *folders, bool inStore) {
+    Tcl_Obj *chosen = Tcl_NewListObj(0, nullptr);
+    Tcl_Obj **items = nullptr;
+    int count = 0;
+    if (folders && Tcl_ListObjGetElements(nullptr, folders, &count, &items) == TCL_OK) {
+        for (int i = 0; i < count; i++) {
+            if (Et_IsBuiltinDirectory(Tcl_GetString(items[i])) == inStore) {
+                Tcl_ListObjAppendElement(nullptr, chosen, items[i]);
+            }
+        }
+    }
+    return chosen;
+}
+
+// Packages and modules are looked for in the store alone: `source` reads
+// nothing else, so index scripts in the disk's folders could not be read.
+void KeepStorePackageFolders(Tcl_Interp *interp) {
+    Tcl_Obj *autoPath = Tcl_GetVar2Ex(interp, "auto_path", nullptr, TCL_GLOBAL_ONLY);
+    Tcl_SetVar2Ex(interp, "auto_path", nullptr, FoldersWhere(autoPath, true), TCL_GLOBAL_ONLY);
+    if (Tcl_EvalEx(interp, "::tcl::tm::path list", -1, TCL_EVAL_GLOBAL) == TCL_OK) {
+        Tcl_Obj *command = Tcl_NewStringObj("::tcl::tm::path remove", -1);
+        Tcl_IncrRefCount(command);
+        Tcl_Obj *outside = FoldersWhere(Tcl_GetObjResult(interp), false);
+        Tcl_IncrRefCount(outside);
+        Tcl_ListObjAppendList(nullptr, command, outside);
+        Tcl_EvalObjEx(interp, command, TCL_EVAL_GLOBAL);
+        Tcl_DecrRefCount(outside);
+        Tcl_DecrRefCount(command);
+    }
+    Tcl_ResetResult(interp);
+}
+
 }  // namespace
 
 int Et_InitInterp(Tcl_Interp *interp) {
@@ -47,14 +80,14 @@ int Et_InitInterp(Tcl_Interp *interp) {
     Tcl_SetVar2(interp, "env", "TCL_LIBRARY", ET_TCL_LIBRARY, TCL_GLOBAL_ONLY);
     SetGlobal(interp, "tk_library", ET_TK_LIBRARY);
     Tcl_SetVar2(interp, "env", "TK_LIBRARY", ET_TK_LIBRARY, TCL_GLOBAL_ONLY);
-    // Packages are looked for in the store alone: the disk's package folders
-    // hold index scripts that the store's `source` could not read anyway.
+    // No disk package folders (see KeepStorePackageFolders).
     SetGlobal(interp, "tcl_pkgPath", "");
 
     Tcl_CreateCommand(interp, "Et_MessageBox", Et_MessageBoxCmd, nullptr, nullptr);
     Tcl_EvalEx(interp, bgerrorDefinition, -1, TCL_EVAL_GLOBAL);
 
     if (Tcl_Init(interp) == TCL_OK) {
+        KeepStorePackageFolders(interp);
         Et_GlobalEvalFormat(interp, "set dir $tcl_library;source $dir/tclIndex;unset dir");
         if (Tk_Init(interp) == TCL_OK) {
             Tcl_StaticPackage(interp, "Tk", Tk_Init, nullptr);
