@@ -49,7 +49,7 @@ test-sanitize: setup
 
 bench: build
 	cmake --build $(BUILD) -j$(JOBS) --target benchmarks
-	$(BUILD)/bench/run-benchmarks.sh $(BUILD)
+	sh $(BUILD)/bench/run-benchmarks.sh
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD)

@@ -1,0 +1,53 @@
+// A console reporter that also prints, for each family of benchmarks
+// "Family/name", the ratio of every run's real time to the time of the
+// family's peer run (the one whose name ends in "(peer)"): how we compare
+// with the program we measure ourselves against, in the same run.
+#ifndef QUORVEL_PEER_REPORTER_H
+#define QUORVEL_PEER_REPORTER_H
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+class PeerRatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred) {
+                continue;
+            }
+            std::string name = run.benchmark_name();
+            std::string family = name.substr(0, name.find('/'));
+            times_[family].emplace_back(name, run.GetAdjustedRealTime());
+        }
+    }
+
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        for (const auto &[family, runs] : times_) {
+            double peer = 0;
+            for (const auto &[name, time] : runs) {
+                if (name.find("(peer)") != std::string::npos) {
+                    peer = time;
+                }
+            }
+            if (peer <= 0) {
+                continue;
+            }
+            for (const auto &[name, time] : runs) {
+                if (name.find("(peer)") == std::string::npos) {
+                    std::printf("ratio %s : peer = %.2f\n", name.c_str(), time / peer);
+                }
+            }
+        }
+    }
+
+private:
+    std::map<std::string, std::vector<std::pair<std::string, double>>> times_;
+};
+
+#endif
