@@ -173,4 +173,7 @@ proc main {manifest output} {
     close $f
 }
 
-main {*}$argv
+# Run as a program; sourced (by its tests) it only defines the procedures.
+if {[file normalize $argv0] eq [file normalize [info script]]} {
+    main {*}$argv
+}
