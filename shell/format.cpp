@@ -165,22 +165,65 @@ int QuotedByteLength(unsigned char byte) {
   return rule == kCopyByte ? 1 : rule == kOctalByte ? 4 : 2;
 }
 
+// Length of the UTF-8 sequence of two to four bytes that starts at p, or 0
+// when none does. Such a sequence is copied as it is: Tcl reads an octal
+// escape as one character, so escaping its bytes one by one would turn a
+// non-ASCII name into a different text. Bytes above 0x7F that belong to no
+// sequence are escaped, which is how Tcl reads them anyway.
+int Utf8SequenceLength(const unsigned char *p) {
+  const unsigned char lead = p[0];
+  int length;
+  unsigned char low = 0x80, high = 0xBF;  // range of the second byte
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (p[1] < low || p[1] > high) return 0;
+  for (int i = 2; i < length; ++i) {
+    if (p[i] < 0x80 || p[i] > 0xBF) return 0;
+  }
+  return length;
+}
+
 // Length of the quoted text of source, counted no further than limit.
 int QuotedLength(const char *source, int limit) {
   long long length = 0;
-  for (const char *p = source; *p && length < limit; ++p) {
-    length += QuotedByteLength(static_cast<unsigned char>(*p));
+  const auto *p = reinterpret_cast<const unsigned char *>(source);
+  while (*p && length < limit) {
+    const int sequence = Utf8SequenceLength(p);
+    if (sequence > 0) {
+      length += sequence;
+      p += sequence;
+    } else {
+      length += QuotedByteLength(*p++);
+    }
   }
   return length < limit ? static_cast<int>(length) : limit;
 }
 
 // Writes exactly length bytes of the quoted text of source; the last escape
-// may be cut.
+// or UTF-8 sequence may be cut.
 void WriteQuoted(const char *source, int length, char *out) {
   int written = 0;
-  for (const char *p = source; written < length; ++p) {
+  const auto *p = reinterpret_cast<const unsigned char *>(source);
+  while (written < length) {
     char quoted[4];
-    int n = QuoteByte(static_cast<unsigned char>(*p), quoted);
+    int n = Utf8SequenceLength(p);
+    if (n > 0) {
+      memcpy(quoted, p, n);
+      p += n;
+    } else {
+      n = QuoteByte(*p++, quoted);
+    }
     if (n > length - written) n = length - written;
     memcpy(out + written, quoted, n);
     written += n;

@@ -59,6 +59,10 @@ TEST(FormatCore, Conversions) {
        "source \"a\\\"b\\$c\\[d\\]\\\\e\""},
       {"q of control, brace, high byte", [] { return Format("%q", "\n\t{}\xff\x01\x7f"); },
        "\\n\\t\\173\\175\\377\\001\\177"},
+      {"q copies UTF-8 sequences", [] { return Format("%q", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x99\x82"); },
+       "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x99\x82"},
+      {"q escapes bytes of no UTF-8 sequence", [] { return Format("%q", "\xe9x \xc3 \xc0\xaf \xed\xa0\x80"); },
+       "\\351x \\303 \\300\\257 \\355\\240\\200"},
       {"q of backspace, form feed, return", [] { return Format("%q", "\b\f\r"); }, "\\b\\f\\r"},
       {"q with width and precision", [] { return Format("%5.2q", "abc"); }, "   ab"},
       {"q precision cuts inside an escape", [] { return Format("%.3q|", "{"); }, "\\17|"},
@@ -297,6 +301,12 @@ TEST_F(FormatInterpTest, QuotedWordSurvivesEvaluation) {
   // The braces are escaped, so the word also survives inside a braced body.
   ASSERT_EQ(Et_EvalFormat(interp, "proc p {} {return \"%q\"}; p", nasty), TCL_OK) << Result();
   EXPECT_EQ(Result(), nasty);
+}
+
+TEST_F(FormatInterpTest, QuotedUtf8NameSurvivesEvaluation) {
+  const char *name = "M\xc3\xbcller \xe2\x82\xac/\xe9t\xc3\xa9 [x].tcl";
+  ASSERT_EQ(Et_EvalFormat(interp, "set v \"%q\"", name), TCL_OK) << Result();
+  EXPECT_EQ(Result(), "M\xc3\xbcller \xe2\x82\xac/\xc3\xa9t\xc3\xa9 [x].tcl");
 }
 
 TEST_F(FormatInterpTest, EvalReturnsTheCompletionCode) {
