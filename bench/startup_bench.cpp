@@ -1,10 +1,9 @@
 // Start-up to the first idle event loop: the shell, with every script in
 // its store, against plain wish8.6 reading its library from disk, both
 // running the same one-line script "after idle exit" on the same X server.
+#include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
-
-#include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
@@ -38,5 +37,11 @@ void Startup(benchmark::State &state, const char *program) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(Startup, quorvel, TESTSHELL_PATH)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
-BENCHMARK_CAPTURE(Startup, wish8.6 (peer), WISH_PATH)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK_CAPTURE(Startup, quorvel, TESTSHELL_PATH)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2);
+BENCHMARK_CAPTURE(Startup, wish8 .6(peer), WISH_PATH)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2);

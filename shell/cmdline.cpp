@@ -4,8 +4,9 @@
 // program would see them.
 #include "cmdline.h"
 
-#include <cstring>
 #include <tcl.h>
+
+#include <cstring>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -13,7 +14,9 @@
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 // Every argument but the first follows a run of white space, so runs + 1
 // bounds the argument count; one more slot holds the closing NULL.
@@ -40,12 +43,14 @@ char *copyArgument(const char **srcPtr, char *dst) {
         }
         if (*p != '"') {
             // Backslashes not before a quote are plain characters.
-            for (; backslashes > 0; --backslashes) *dst++ = '\\';
+            for (; backslashes > 0; --backslashes)
+                *dst++ = '\\';
             if (*p == '\0' || (!inQuotes && isBlank(*p))) break;
             *dst++ = *p++;
             continue;
         }
-        for (int i = 0; i < backslashes / 2; ++i) *dst++ = '\\';
+        for (int i = 0; i < backslashes / 2; ++i)
+            *dst++ = '\\';
         if (backslashes % 2 == 1) {
             *dst++ = '"';  // escaped quote
         } else if (inQuotes && p[1] == '"') {
@@ -74,7 +79,8 @@ int Et_SplitCommandLine(const char *commandLine, int *argcPtr, char ***argvPtr) 
     int argc = 0;
     const char *p = line;
     for (;;) {
-        while (isBlank(*p)) ++p;
+        while (isBlank(*p))
+            ++p;
         if (*p == '\0') break;
         argv[argc++] = text;
         text = copyArgument(&p, text);

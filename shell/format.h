@@ -24,10 +24,10 @@ typedef void Et_FormatSink(void *sinkArg, const char *bytes, int count);
 // of `capacity` bytes and moves to a Tcl_Alloc block once that is full; the
 // text is NUL-terminated after every append.
 struct Et_GrowBuffer {
-  char *base;
-  char *text;
-  int used;
-  int capacity;
+    char *base;
+    char *text;
+    int used;
+    int capacity;
 };
 
 // Formats into the sink. Returns the number of bytes emitted, or -1 when the

@@ -8,7 +8,6 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -38,7 +37,8 @@ std::string Et_Utf8ToLatin1(const char *utf8) {
         const unsigned char lead = *p;
         const int expected = continuationBytes(lead);
         int present = 0;
-        while (present < expected && (p[1 + present] & 0xC0) == 0x80) ++present;
+        while (present < expected && (p[1 + present] & 0xC0) == 0x80)
+            ++present;
         if (expected == 0) {
             out += char(lead);
         } else if (expected == 1 && present == 1 && (lead == 0xC2 || lead == 0xC3)) {
@@ -57,7 +57,9 @@ std::string expandTabs(const std::string &paragraph) {
     std::string out;
     for (char c : paragraph) {
         if (c == '\t') {
-            do out += ' '; while (out.size() % 8 != 0);
+            do
+                out += ' ';
+            while (out.size() % 8 != 0);
         } else if (c != '\r') {
             out += c;
         }
@@ -106,20 +108,23 @@ void wrapParagraph(const std::string &text, int maxWidth, const Et_TextWidthFn &
         }
         // Prefer to break where a word ends, so words stay whole.
         size_t breakAt = end;
-        while (breakAt > start && !(text[breakAt] == ' ' && text[breakAt - 1] != ' ')) --breakAt;
+        while (breakAt > start && !(text[breakAt] == ' ' && text[breakAt - 1] != ' '))
+            --breakAt;
         if (breakAt == start) breakAt = end;
         size_t lineEnd = breakAt;
-        while (lineEnd > start && text[lineEnd - 1] == ' ') --lineEnd;
+        while (lineEnd > start && text[lineEnd - 1] == ' ')
+            --lineEnd;
         lines.push_back(text.substr(start, lineEnd - start));
         start = breakAt;
-        while (start < length && text[start] == ' ') ++start;
+        while (start < length && text[start] == ' ')
+            ++start;
     }
 }
 
 }  // namespace
 
-std::vector<std::string> Et_LayoutMessageLines(const std::string &text, int maxWidth,
-                                               int maxLines, const Et_TextWidthFn &textWidth) {
+std::vector<std::string> Et_LayoutMessageLines(const std::string &text, int maxWidth, int maxLines,
+                                               const Et_TextWidthFn &textWidth) {
     const size_t shown = size_t(std::max(maxLines, 1));
     // One line beyond what is shown tells whether text was cut off.
     const size_t lineLimit = shown + 1;
@@ -128,8 +133,8 @@ std::vector<std::string> Et_LayoutMessageLines(const std::string &text, int maxW
     while (lines.size() < lineLimit) {
         size_t newline = text.find('\n', start);
         size_t end = newline == std::string::npos ? text.size() : newline;
-        wrapParagraph(expandTabs(text.substr(start, end - start)), maxWidth, textWidth,
-                      lineLimit, lines);
+        wrapParagraph(expandTabs(text.substr(start, end - start)), maxWidth, textWidth, lineLimit,
+                      lines);
         if (newline == std::string::npos) break;
         start = newline + 1;
     }
@@ -145,8 +150,8 @@ namespace {
 constexpr int kMargin = 16;
 constexpr int kMarkerSize = 32;
 constexpr int kMarkerGap = 12;
-constexpr int kScreenReserve = 40;   // room left for window decorations
-constexpr int kMaxTextWidth = 720;   // keeps long lines readable
+constexpr int kScreenReserve = 40;  // room left for window decorations
+constexpr int kMaxTextWidth = 720;  // keeps long lines readable
 constexpr int kMinButtonWidth = 80;
 constexpr int kMinBoxWidth = 240;
 
@@ -205,11 +210,13 @@ void layOut(MessageBox &mb, const std::string &text) {
     mb.buttonWidth = std::max(kMinButtonWidth, XTextWidth(font, "OK", 2) + 24);
     mb.buttonHeight = mb.lineHeight + 12;
 
-    const int maxTextWidth = std::min(kMaxTextWidth, screenWidth - kScreenReserve - mb.textX - kMargin);
+    const int maxTextWidth =
+        std::min(kMaxTextWidth, screenWidth - kScreenReserve - mb.textX - kMargin);
     const int fixedHeight = kMargin + kMargin + mb.buttonHeight + kMargin;
     const int maxLines = (screenHeight - kScreenReserve - fixedHeight) / std::max(mb.lineHeight, 1);
-    mb.lines = Et_LayoutMessageLines(text, maxTextWidth, maxLines,
-                                     [font](const char *s, int n) { return XTextWidth(font, s, n); });
+    mb.lines = Et_LayoutMessageLines(text, maxTextWidth, maxLines, [font](const char *s, int n) {
+        return XTextWidth(font, s, n);
+    });
 
     int textWidth = 0;
     for (const std::string &line : mb.lines) {
@@ -230,8 +237,8 @@ void setWindowManagerHints(MessageBox &mb, const char *caption, int x, int y) {
                     reinterpret_cast<const unsigned char *>(caption), int(std::strlen(caption)));
 
     Atom dialog = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
-    XChangeProperty(display, mb.box, XInternAtom(display, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32,
-                    PropModeReplace, reinterpret_cast<const unsigned char *>(&dialog), 1);
+    XChangeProperty(display, mb.box, XInternAtom(display, "_NET_WM_WINDOW_TYPE", False), XA_ATOM,
+                    32, PropModeReplace, reinterpret_cast<const unsigned char *>(&dialog), 1);
 
     mb.deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
     XSetWMProtocols(display, mb.box, &mb.deleteWindow, 1);
@@ -296,11 +303,11 @@ bool openBox(MessageBox &mb, const char *caption, const std::string &text) {
                            CopyFromParent, InputOutput, CopyFromParent,
                            CWBackPixel | CWBorderPixel | CWEventMask, &attributes);
 
-    attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask |
-                            EnterWindowMask | LeaveWindowMask;
+    attributes.event_mask =
+        ExposureMask | ButtonPressMask | ButtonReleaseMask | EnterWindowMask | LeaveWindowMask;
     mb.button = XCreateWindow(display, mb.box, (mb.width - mb.buttonWidth) / 2,
-                              mb.height - kMargin - mb.buttonHeight, mb.buttonWidth, mb.buttonHeight,
-                              0, CopyFromParent, InputOutput, CopyFromParent,
+                              mb.height - kMargin - mb.buttonHeight, mb.buttonWidth,
+                              mb.buttonHeight, 0, CopyFromParent, InputOutput, CopyFromParent,
                               CWBackPixel | CWBorderPixel | CWEventMask, &attributes);
 
     setWindowManagerHints(mb, caption, x, y);
@@ -355,13 +362,13 @@ void drawButton(const MessageBox &mb) {
 
 bool isDismissKey(XKeyEvent &key) {
     switch (XLookupKeysym(&key, 0)) {
-    case XK_Return:
-    case XK_KP_Enter:
-    case XK_Escape:
-    case XK_space:
-        return true;
-    default:
-        return false;
+        case XK_Return:
+        case XK_KP_Enter:
+        case XK_Escape:
+        case XK_space:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -372,47 +379,47 @@ bool insideButton(const MessageBox &mb, int x, int y) {
 // Handles one event; returns true when it dismisses the box.
 bool handleEvent(MessageBox &mb, XEvent &event) {
     switch (event.type) {
-    case Expose:
-        if (event.xexpose.count != 0) return false;
-        if (event.xexpose.window == mb.button) {
+        case Expose:
+            if (event.xexpose.count != 0) return false;
+            if (event.xexpose.window == mb.button) {
+                drawButton(mb);
+            } else {
+                drawMarker(mb);
+                drawText(mb);
+            }
+            return false;
+        case MapNotify:
+            // With no window manager nobody else gives the box the focus.
+            if (event.xmap.window == mb.box) {
+                XSetInputFocus(mb.display, mb.box, RevertToParent, CurrentTime);
+            }
+            return false;
+        case KeyPress:
+            return isDismissKey(event.xkey);
+        case ButtonPress:
+            if (event.xbutton.window == mb.button && event.xbutton.button == Button1) {
+                mb.buttonArmed = true;
+                mb.pointerInButton = true;
+                drawButton(mb);
+            }
+            return false;
+        case ButtonRelease:
+            if (event.xbutton.window != mb.button || event.xbutton.button != Button1) return false;
+            if (mb.buttonArmed && insideButton(mb, event.xbutton.x, event.xbutton.y)) return true;
+            mb.buttonArmed = false;
             drawButton(mb);
-        } else {
-            drawMarker(mb);
-            drawText(mb);
-        }
-        return false;
-    case MapNotify:
-        // With no window manager nobody else gives the box the focus.
-        if (event.xmap.window == mb.box) {
-            XSetInputFocus(mb.display, mb.box, RevertToParent, CurrentTime);
-        }
-        return false;
-    case KeyPress:
-        return isDismissKey(event.xkey);
-    case ButtonPress:
-        if (event.xbutton.window == mb.button && event.xbutton.button == Button1) {
-            mb.buttonArmed = true;
-            mb.pointerInButton = true;
-            drawButton(mb);
-        }
-        return false;
-    case ButtonRelease:
-        if (event.xbutton.window != mb.button || event.xbutton.button != Button1) return false;
-        if (mb.buttonArmed && insideButton(mb, event.xbutton.x, event.xbutton.y)) return true;
-        mb.buttonArmed = false;
-        drawButton(mb);
-        return false;
-    case EnterNotify:
-    case LeaveNotify:
-        if (event.xcrossing.window == mb.button) {
-            mb.pointerInButton = event.type == EnterNotify;
-            if (mb.buttonArmed) drawButton(mb);
-        }
-        return false;
-    case ClientMessage:
-        return event.xclient.format == 32 && Atom(event.xclient.data.l[0]) == mb.deleteWindow;
-    default:
-        return false;
+            return false;
+        case EnterNotify:
+        case LeaveNotify:
+            if (event.xcrossing.window == mb.button) {
+                mb.pointerInButton = event.type == EnterNotify;
+                if (mb.buttonArmed) drawButton(mb);
+            }
+            return false;
+        case ClientMessage:
+            return event.xclient.format == 32 && Atom(event.xclient.data.l[0]) == mb.deleteWindow;
+        default:
+            return false;
     }
 }
 

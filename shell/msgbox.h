@@ -38,5 +38,5 @@ std::string Et_Utf8ToLatin1(const char *utf8);
 // when none does (always at least one character per line). At most
 // maxLines lines are returned; when text is cut off, the last of them is
 // "...".
-std::vector<std::string> Et_LayoutMessageLines(const std::string &text, int maxWidth,
-                                               int maxLines, const Et_TextWidthFn &textWidth);
+std::vector<std::string> Et_LayoutMessageLines(const std::string &text, int maxWidth, int maxLines,
+                                               const Et_TextWidthFn &textWidth);

@@ -1,10 +1,11 @@
 // Tcl's panic procedure: Tcl or Tk is in a state it cannot go on from, so
 // the message is shown in a box of the shell's own and the process ends.
-#include "msgbox.h"
+#include <unistd.h>
 
 #include <cstdarg>
 #include <cstdio>
-#include <unistd.h>
+
+#include "msgbox.h"
 
 void Et_PanicBox(const char *format, ...) {
     char message[1024];

@@ -67,8 +67,7 @@ int SeekProc(ClientData instanceData, long offset, int mode, int *errorCodePtr) 
     return static_cast<int>(Seek(static_cast<BuiltinChannel *>(instanceData), offset, mode));
 }
 
-Tcl_WideInt WideSeekProc(ClientData instanceData, Tcl_WideInt offset, int mode,
-                         int *errorCodePtr) {
+Tcl_WideInt WideSeekProc(ClientData instanceData, Tcl_WideInt offset, int mode, int *errorCodePtr) {
     *errorCodePtr = 0;
     return Seek(static_cast<BuiltinChannel *>(instanceData), offset, mode);
 }
@@ -96,16 +95,10 @@ int GetHandleProc(ClientData, int, ClientData *) {
 }
 
 Tcl_ChannelType builtinChannelType = {
-    "builtin",
-    TCL_CHANNEL_VERSION_5,
-    CloseProc,
-    InputProc,
-    OutputProc,
-    SeekProc,
+    "builtin",    TCL_CHANNEL_VERSION_5, CloseProc, InputProc, OutputProc, SeekProc,
     nullptr,  // set option
     nullptr,  // get option
-    WatchProc,
-    GetHandleProc,
+    WatchProc,    GetHandleProc,
     nullptr,  // close2
     nullptr,  // block mode
     nullptr,  // flush

@@ -65,8 +65,8 @@ Tcl_Channel OpenFileChannelProc(Tcl_Interp *interp, Tcl_Obj *pathPtr, int, int) 
     if (channel == nullptr) {
         errno = Et_IsBuiltinDirectory(path) ? EISDIR : ENOMEM;
         if (interp) {
-            Tcl_SetObjResult(interp, Tcl_ObjPrintf("couldn't open \"%s\": %s", path,
-                                                   Tcl_PosixError(interp)));
+            Tcl_SetObjResult(
+                interp, Tcl_ObjPrintf("couldn't open \"%s\": %s", path, Tcl_PosixError(interp)));
         }
     }
     return channel;
@@ -106,9 +106,9 @@ int MatchInDirectoryProc(Tcl_Interp *interp, Tcl_Obj *resultPtr, Tcl_Obj *pathPt
     const char *path = Tcl_GetString(pathPtr);
     if (pattern == nullptr) {
         // The question is whether pathPtr itself exists with the types.
-        int type = Et_IsBuiltinDirectory(path) ? TCL_GLOB_TYPE_DIR
+        int type = Et_IsBuiltinDirectory(path)           ? TCL_GLOB_TYPE_DIR
                    : Et_LookupBuiltinFile(path, nullptr) ? TCL_GLOB_TYPE_FILE
-                                                          : 0;
+                                                         : 0;
         if (type != 0 && (wanted == 0 || (wanted & type))) {
             Tcl_ListObjAppendElement(interp, resultPtr, pathPtr);
         }
@@ -154,22 +154,22 @@ Tcl_Filesystem builtinFilesystem = {
     AccessProc,
     OpenFileChannelProc,
     MatchInDirectoryProc,
-    nullptr,  // utime
-    nullptr,  // link
-    nullptr,  // list volumes
-    nullptr,  // file attribute strings
-    nullptr,  // file attributes get
-    nullptr,  // file attributes set
+    nullptr,       // utime
+    nullptr,       // link
+    nullptr,       // list volumes
+    nullptr,       // file attribute strings
+    nullptr,       // file attributes get
+    nullptr,       // file attributes set
     RefuseChange,  // create directory
     RefuseRemoveDirectory,
     RefuseChange,  // delete file
     nullptr,       // copy file: Tcl copies through channels
     RefuseRename,
-    nullptr,  // copy directory
+    nullptr,   // copy directory
     StatProc,  // lstat: there are no links
-    nullptr,  // load file: Tcl copies the file out first
-    nullptr,  // get cwd
-    nullptr,  // chdir
+    nullptr,   // load file: Tcl copies the file out first
+    nullptr,   // get cwd
+    nullptr,   // chdir
 };
 
 }  // namespace

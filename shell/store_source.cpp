@@ -34,7 +34,8 @@ Tcl_Obj *SwapScriptName(Tcl_Interp *interp, Tcl_Obj *name) {
 // CR. Returns false when the text needs none of this and can be evaluated
 // in place.
 bool NeedsTranslation(const char *text, int size) {
-    return memchr(text, '\r', static_cast<size_t>(size)) || memchr(text, '\x1a', static_cast<size_t>(size));
+    return memchr(text, '\r', static_cast<size_t>(size)) ||
+           memchr(text, '\x1a', static_cast<size_t>(size));
 }
 
 void Translate(const char *text, int size, Tcl_DString *out) {
@@ -109,7 +110,8 @@ int EvaluateFile(Tcl_Interp *interp, const char *name, const char *content, int 
         code = CompleteReturn(interp);
     }
     if (code == TCL_ERROR) {
-        char *line = Et_FormatAlloc("\n    (file \"%.150s\" line %d)", name, Tcl_GetErrorLine(interp));
+        char *line =
+            Et_FormatAlloc("\n    (file \"%.150s\" line %d)", name, Tcl_GetErrorLine(interp));
         Tcl_AddErrorInfo(interp, line);
         Tcl_Free(line);
     } else if (code != TCL_RETURN) {

@@ -38,7 +38,8 @@ std::vector<std::string> split(const char *line) {
 
 const SplitCase kCases[] = {
     {"PlainAndQuoted", R"(prog a "b c" d)", {"prog", "a", "b c", "d"}},
-    {"QuotedProgramName", R"("C:\Program Files\Quorvel\quorvel.exe" -x)",
+    {"QuotedProgramName",
+     R"("C:\Program Files\Quorvel\quorvel.exe" -x)",
      {R"(C:\Program Files\Quorvel\quorvel.exe)", "-x"}},
     {"QuoteInsideWord", R"(p a"b c"d)", {"p", "ab cd"}},
     {"OneBackslashEscapesQuote", R"(p a\"b)", {"p", R"(a"b)"}},
@@ -77,11 +78,13 @@ TEST(SplitCommandLineBlock, NullLineIsEmpty) {
 // needing its own terminator and pointer, and quotes that copy to nothing.
 TEST(SplitCommandLineBlock, DenseLinesFitTheirBlock) {
     std::string singles;
-    for (int i = 0; i < 500; ++i) singles += "x ";
+    for (int i = 0; i < 500; ++i)
+        singles += "x ";
     EXPECT_EQ(split(singles.c_str()).size(), 500u);
 
     std::string quotes = "p";
-    for (int i = 0; i < 300; ++i) quotes += " \"\"";
+    for (int i = 0; i < 300; ++i)
+        quotes += " \"\"";
     std::vector<std::string> expected(301, "");
     expected[0] = "p";
     EXPECT_EQ(split(quotes.c_str()), expected);

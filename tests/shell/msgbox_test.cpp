@@ -4,18 +4,18 @@
 #include "msgbox.h"
 
 #include <gtest/gtest.h>
-#include <tcl.h>
 
+// Xlib's macros (None, Bool, Status) must come after GoogleTest's headers.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-
-#include <cerrno>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <tcl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -31,7 +31,8 @@ namespace {
 // not count.
 int narrowWithWideW(const char *text, int length) {
     int width = 0;
-    for (int i = 0; i < length; ++i) width += text[i] == 'W' ? 3 : 1;
+    for (int i = 0; i < length; ++i)
+        width += text[i] == 'W' ? 3 : 1;
     return width;
 }
 
@@ -94,14 +95,18 @@ TEST(Utf8ToLatin1, KeepsLatin1AndMarksTheRest) {
         std::string latin1;
     } cases[] = {
         {"plain ASCII", "plain ASCII"},
-        {"Gr\xC3\xBC\xC3\x9F" "e \xC2\xA0", "Gr\xFC\xDF" "e \xA0"},
+        {"Gr\xC3\xBC\xC3\x9F"
+         "e \xC2\xA0",
+         "Gr\xFC\xDF"
+         "e \xA0"},
         {"euro \xE2\x82\xAC, emoji \xF0\x9F\x98\x80", "euro ?, emoji ?"},
         {"stray \x80 lead \xFF", "stray ? lead ?"},
         {"cut \xE2\x82", "cut ?"},
         {"cut \xC3", "cut ?"},
         {"overlong \xC0\xAF", "overlong ?"},
     };
-    for (const auto &c : cases) EXPECT_EQ(Et_Utf8ToLatin1(c.utf8), c.latin1) << c.utf8;
+    for (const auto &c : cases)
+        EXPECT_EQ(Et_Utf8ToLatin1(c.utf8), c.latin1) << c.utf8;
     EXPECT_EQ(Et_Utf8ToLatin1(nullptr), "");
 }
 
@@ -184,7 +189,8 @@ int runXwin(const std::vector<std::string> &args, std::string *output = nullptr)
         close(fds[0]);
         close(fds[1]);
         std::vector<char *> argv = {const_cast<char *>(XWIN_PATH)};
-        for (const std::string &arg : args) argv.push_back(const_cast<char *>(arg.c_str()));
+        for (const std::string &arg : args)
+            argv.push_back(const_cast<char *>(arg.c_str()));
         argv.push_back(nullptr);
         execv(XWIN_PATH, argv.data());
         _exit(127);
@@ -221,7 +227,10 @@ const NoDisplayCase kNoDisplayCases[] = {
      "Quorvel test: line one\nline two\n", 0},
     {"CommandDefaults", [] { runMessageBoxCommand({}); }, "Message...: (Empty Message)\n", 0},
     {"CommandCaptionOnly", [] { runMessageBoxCommand({"Cap"}); }, "Cap: (Empty Message)\n", 0},
-    {"CommandIgnoresExtraArguments", [] { runMessageBoxCommand({"Cap", "Text", "more"}); },
+    {"CommandIgnoresExtraArguments",
+     [] {
+         runMessageBoxCommand({"Cap", "Text", "more"});
+     },
      "Cap: Text\n", 0},
     {"PanicFormatsAndExitsWithOne", [] { Et_PanicBox("bad %s %d", "thing", 42); },
      "Fatal Error in Wish: bad thing 42\n", 1},
@@ -260,9 +269,10 @@ protected:
     }
 
     // Starts a child showing the test box and returns the box's window.
-    Window showBox(const std::function<void()> &body = [] {
-        Et_ShowMessageBox(kTitle, "line one\nline two", false);
-    }, const char *title = kTitle) {
+    Window showBox(
+        const std::function<void()> &body =
+            [] { Et_ShowMessageBox(kTitle, "line one\nline two", false); },
+        const char *title = kTitle) {
         child_ = startChild(body);
         std::string id;
         EXPECT_EQ(runXwin({"wait", title, "10"}, &id), 0) << "the box never appeared";
@@ -290,8 +300,8 @@ struct Dismissal {
 };
 
 const Dismissal kDismissals[] = {
-    {"Return", {"key", kTitle, "Return"}},   {"KP_Enter", {"key", kTitle, "KP_Enter"}},
-    {"Escape", {"key", kTitle, "Escape"}},   {"Space", {"key", kTitle, "space"}},
+    {"Return", {"key", kTitle, "Return"}},     {"KP_Enter", {"key", kTitle, "KP_Enter"}},
+    {"Escape", {"key", kTitle, "Escape"}},     {"Space", {"key", kTitle, "space"}},
     {"WindowManagerClose", {"close", kTitle}},
 };
 
@@ -370,8 +380,9 @@ std::vector<Atom> atomProperty(Display *display, Window window, const char *name
     unsigned long count, after;
     unsigned char *data = nullptr;
     std::vector<Atom> atoms;
-    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 64, False, XA_ATOM,
-                           &type, &format, &count, &after, &data) == Success && data != nullptr) {
+    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 64, False,
+                           XA_ATOM, &type, &format, &count, &after, &data) == Success &&
+        data != nullptr) {
         const long *values = reinterpret_cast<const long *>(data);
         atoms.assign(values, values + count);
         XFree(data);
@@ -384,7 +395,8 @@ std::vector<Atom> atomProperty(Display *display, Window window, const char *name
 TEST_F(OnDisplay, LongTextGivesACentredDialogWithinTheScreen) {
     Window box = showBox([] {
         std::string trace = std::string(3000, 'w') + "\n";
-        for (int i = 0; i < 600; ++i) trace += "    (procedure \"frame-" + std::to_string(i) + "\" line 1)\n";
+        for (int i = 0; i < 600; ++i)
+            trace += "    (procedure \"frame-" + std::to_string(i) + "\" line 1)\n";
         Et_ShowMessageBox(kTitle, trace.c_str(), true);
     });
     ASSERT_NE(box, Window(None));
@@ -420,8 +432,11 @@ TEST_F(OnDisplay, LongTextGivesACentredDialogWithinTheScreen) {
 }
 
 TEST_F(OnDisplay, CaptionIsFoundAsUtf8Title) {
-    const char *caption = "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC";
-    ASSERT_NE(showBox([caption] { Et_ShowMessageBox(caption, "text", false); }, caption), Window(None));
+    const char *caption =
+        "Gr\xC3\xBC\xC3\x9F"
+        "e \xE2\x82\xAC";
+    ASSERT_NE(showBox([caption] { Et_ShowMessageBox(caption, "text", false); }, caption),
+              Window(None));
     ASSERT_EQ(runXwin({"close", caption}), 0);
     EXPECT_EQ(exitStatusAfterDismissal(caption), 0);
 }

@@ -1,12 +1,12 @@
 // The store's name index, alone: hashing, folding, lookup, shadowing and
 // the folders implied by the names.
+#include "store.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <set>
 #include <string>
-
-#include "store.h"
 
 static const char initText[] = "init";
 static const char randomText[] = "random";
@@ -29,7 +29,8 @@ TEST_F(StoreIndex, HashFoldsCaseAndBackslashes) {
     // negated before the bucket is taken.
     EXPECT_EQ(Et_BuiltinHash("\xe9"), 23);
     EXPECT_EQ(Et_BuiltinHash("LIB\\RANDOM.TCL"), Et_BuiltinHash("lib/random.tcl"));
-    for (const char *name : {"", "x", "/usr/local/lib/tcl8.6/init.tcl", "\xff\xff\xff\xff\xff\xff\xff"}) {
+    for (const char *name :
+         {"", "x", "/usr/local/lib/tcl8.6/init.tcl", "\xff\xff\xff\xff\xff\xff\xff"}) {
         int bucket = Et_BuiltinHash(name);
         EXPECT_GE(bucket, 0);
         EXPECT_LT(bucket, ET_BUILTIN_BUCKETS);
@@ -55,8 +56,8 @@ TEST_F(StoreIndex, LookupMatchesFoldedNamesOnly) {
 }
 
 TEST_F(StoreIndex, FoldersAreThoseUnderTheVirtualRoot) {
-    for (const char *folder : {"/usr/local/lib", "/usr/local/lib/tcl8.6", "/USR/LOCAL/LIB/TK8.6/TTK",
-                               "/usr/local/lib/tk8.6/"}) {
+    for (const char *folder : {"/usr/local/lib", "/usr/local/lib/tcl8.6",
+                               "/USR/LOCAL/LIB/TK8.6/TTK", "/usr/local/lib/tk8.6/"}) {
         EXPECT_TRUE(Et_IsBuiltinDirectory(folder)) << folder;
     }
     // Nothing above the root, no relative folders, no files.
@@ -65,9 +66,13 @@ TEST_F(StoreIndex, FoldersAreThoseUnderTheVirtualRoot) {
         EXPECT_FALSE(Et_IsBuiltinDirectory(other)) << other;
     }
     std::set<std::string> listed;
-    Et_ListBuiltinDirectory("/usr/local/lib/tk8.6", [](void *arg, const char *tail, bool isDirectory) {
-        static_cast<std::set<std::string> *>(arg)->insert(std::string(tail) + (isDirectory ? "/" : ""));
-    }, &listed);
+    Et_ListBuiltinDirectory(
+        "/usr/local/lib/tk8.6",
+        [](void *arg, const char *tail, bool isDirectory) {
+            static_cast<std::set<std::string> *>(arg)->insert(std::string(tail) +
+                                                              (isDirectory ? "/" : ""));
+        },
+        &listed);
     EXPECT_EQ(listed, (std::set<std::string>{"ttk/"}));
 }
 

@@ -15,8 +15,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,7 +34,9 @@ struct NamedWindow {
 };
 
 // Windows may vanish while the tree is walked; such errors are expected.
-int ignoreErrors(Display *, XErrorEvent *) { return 0; }
+int ignoreErrors(Display *, XErrorEvent *) {
+    return 0;
+}
 
 std::string netWmName(Display *display, Window window) {
     Atom type;
@@ -43,7 +45,8 @@ std::string netWmName(Display *display, Window window) {
     unsigned char *data = nullptr;
     std::string name;
     if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False), 0, 4096,
-                           False, AnyPropertyType, &type, &format, &count, &after, &data) == Success &&
+                           False, AnyPropertyType, &type, &format, &count, &after,
+                           &data) == Success &&
         data != nullptr) {
         if (format == 8) name.assign(reinterpret_cast<char *>(data), count);
         XFree(data);
@@ -55,7 +58,8 @@ std::string wmName(Display *display, Window window) {
     XTextProperty property;
     std::string name;
     if (XGetWMName(display, window, &property) != 0 && property.value != nullptr) {
-        if (property.format == 8) name.assign(reinterpret_cast<char *>(property.value), property.nitems);
+        if (property.format == 8)
+            name.assign(reinterpret_cast<char *>(property.value), property.nitems);
         XFree(property.value);
     }
     return name;
@@ -77,7 +81,8 @@ void collectNamedWindows(Display *display, Window window, std::vector<NamedWindo
     if (XQueryTree(display, window, &root, &parent, &children, &count) == 0) return;
     std::vector<Window> kids(children, children + count);
     if (children != nullptr) XFree(children);
-    for (Window child : kids) collectNamedWindows(display, child, found);
+    for (Window child : kids)
+        collectNamedWindows(display, child, found);
 }
 
 std::vector<NamedWindow> namedWindows(Display *display) {
@@ -120,7 +125,8 @@ bool takesDeleteWindow(Display *display, Window window, Atom deleteWindow) {
     int count = 0;
     bool takes = false;
     if (XGetWMProtocols(display, window, &protocols, &count) != 0) {
-        for (int i = 0; i < count; ++i) takes = takes || protocols[i] == deleteWindow;
+        for (int i = 0; i < count; ++i)
+            takes = takes || protocols[i] == deleteWindow;
         XFree(protocols);
     }
     return takes;
@@ -178,7 +184,8 @@ int sendKey(Display *display, Window window, const char *keysymName) {
 
 int listWindows(Display *display) {
     for (const NamedWindow &window : namedWindows(display)) {
-        std::printf("0x%lx %s%s\n", window.id, window.title.c_str(), window.viewable ? "" : " (unmapped)");
+        std::printf("0x%lx %s%s\n", window.id, window.title.c_str(),
+                    window.viewable ? "" : " (unmapped)");
     }
     return 0;
 }
@@ -217,7 +224,8 @@ int main(int argc, char **argv) {
     const bool isKey = command == "key";
     const int fixedArgs = command == "list" ? 2 : isKey ? 4 : 3;
     if (argc < fixedArgs || argc > fixedArgs + (command == "list" ? 0 : 1)) usage();
-    if (command != "list" && command != "wait" && command != "close" && command != "gone" && !isKey) usage();
+    if (command != "list" && command != "wait" && command != "close" && command != "gone" && !isKey)
+        usage();
     const double timeout = argc > fixedArgs ? parseTimeout(argv[fixedArgs]) : 10.0;
 
     Display *display = openDisplay();
