@@ -3,7 +3,6 @@
 #   make test    installs what is missing, builds, runs every test (the C++
 #                tests a second time with AddressSanitizer and UBSan)
 #   make bench   installs what is missing, builds, runs the benchmarks
-#   make fuzz    runs every fuzz target for FUZZ_SECONDS each
 
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize

@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "xdisplay.h"
+
 namespace {
 
 // Number of continuation bytes a UTF-8 lead byte announces, or -1 when
@@ -264,20 +266,8 @@ void setWindowManagerHints(MessageBox &mb, const char *caption, int x, int y) {
     XSetClassHint(display, mb.box, &classHint);
 }
 
-// A local X server busy with other clients may refuse a connection for a
-// moment (EAGAIN). Falling back to standard error then would lose the
-// message, so such refusals are retried for up to a second.
-Display *openDisplay() {
-    for (int attempt = 1;; ++attempt) {
-        errno = 0;
-        Display *display = XOpenDisplay(nullptr);
-        if (display != nullptr || errno != EAGAIN || attempt == 40) return display;
-        usleep(25000);
-    }
-}
-
 bool openBox(MessageBox &mb, const char *caption, const std::string &text) {
-    mb.display = openDisplay();
+    mb.display = Et_OpenDisplay();
     if (mb.display == nullptr) return false;
     mb.font = loadFont(mb.display);
     if (mb.font == nullptr) {

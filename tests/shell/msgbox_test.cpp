@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "xdisplay.h"
+
 // Xlib's macros (None, Bool, Status) must come after GoogleTest's headers.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -325,17 +327,6 @@ TEST_F(OnDisplay, OtherKeysLeaveTheBoxUp) {
     EXPECT_EQ(exitStatusAfterDismissal(), 0);
 }
 
-// The test's own connection, retried like the box's own while the server
-// briefly refuses connections (EAGAIN).
-Display *openDisplay() {
-    for (int attempt = 1;; ++attempt) {
-        errno = 0;
-        Display *display = XOpenDisplay(nullptr);
-        if (display != nullptr || errno != EAGAIN || attempt == 40) return display;
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    }
-}
-
 void sendButton(Display *display, Window window, int type, int x, int y) {
     XEvent event{};
     event.xbutton.type = type;
@@ -355,7 +346,7 @@ void sendButton(Display *display, Window window, int type, int x, int y) {
 TEST_F(OnDisplay, ClickingOkDismisses) {
     Window box = showBox();
     ASSERT_NE(box, Window(None));
-    Display *display = openDisplay();
+    Display *display = Et_OpenDisplay();
     ASSERT_NE(display, nullptr);
     Window root, parent, *children = nullptr;
     unsigned int count = 0;
@@ -400,7 +391,7 @@ TEST_F(OnDisplay, LongTextGivesACentredDialogWithinTheScreen) {
         Et_ShowMessageBox(kTitle, trace.c_str(), true);
     });
     ASSERT_NE(box, Window(None));
-    Display *display = openDisplay();
+    Display *display = Et_OpenDisplay();
     ASSERT_NE(display, nullptr);
     const int screenWidth = DisplayWidth(display, DefaultScreen(display));
     const int screenHeight = DisplayHeight(display, DefaultScreen(display));

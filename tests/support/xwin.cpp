@@ -24,6 +24,8 @@
 #include <thread>
 #include <vector>
 
+#include "xdisplay.h"
+
 namespace {
 
 struct NamedWindow {
@@ -190,17 +192,6 @@ int listWindows(Display *display) {
     return 0;
 }
 
-// A local X server busy with other clients may refuse a connection for a
-// moment (EAGAIN); retry that for up to a second.
-Display *openDisplay() {
-    for (int attempt = 1;; ++attempt) {
-        errno = 0;
-        Display *display = XOpenDisplay(nullptr);
-        if (display != nullptr || errno != EAGAIN || attempt == 40) return display;
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    }
-}
-
 [[noreturn]] void usage() {
     std::fprintf(stderr,
                  "usage: xwin wait|close|gone TITLE ?TIMEOUT?\n"
@@ -228,7 +219,7 @@ int main(int argc, char **argv) {
         usage();
     const double timeout = argc > fixedArgs ? parseTimeout(argv[fixedArgs]) : 10.0;
 
-    Display *display = openDisplay();
+    Display *display = Et_OpenDisplay();
     if (display == nullptr) {
         std::fprintf(stderr, "xwin: cannot open display \"%s\"\n", XDisplayName(nullptr));
         return 2;
