@@ -43,15 +43,17 @@ void Translate(const char *text, int size, Tcl_DString *out) {
     if (end == nullptr) {
         end = text + size;
     }
-    for (const char *p = text; p < end; p++) {
-        if (*p == '\r') {
-            Tcl_DStringAppend(out, "\n", 1);
-            if (p + 1 < end && p[1] == '\n') {
-                p++;
-            }
-        } else {
-            Tcl_DStringAppend(out, p, 1);
+    const char *run = text;
+    while (run < end) {
+        const char *cr =
+            static_cast<const char *>(memchr(run, '\r', static_cast<size_t>(end - run)));
+        if (cr == nullptr) {
+            Tcl_DStringAppend(out, run, static_cast<int>(end - run));
+            break;
         }
+        Tcl_DStringAppend(out, run, static_cast<int>(cr - run));
+        Tcl_DStringAppend(out, "\n", 1);
+        run = cr + 1 < end && cr[1] == '\n' ? cr + 2 : cr + 1;
     }
 }
 
@@ -87,7 +89,9 @@ int EvaluateFile(Tcl_Interp *interp, const char *name, const char *content, int 
     Tcl_DStringInit(&translated);
     const char *script = content;
     int length = size;
-    if (encoding) {
+    // The store's texts are UTF-8, the interpreter's own form: that encoding
+    // needs no conversion, and the text is evaluated in place.
+    if (encoding && strcmp(encoding, "utf-8") != 0) {
         Tcl_Encoding chosen = Tcl_GetEncoding(interp, encoding);
         if (chosen == nullptr) {
             return TCL_ERROR;
