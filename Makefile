@@ -3,17 +3,21 @@
 #   make test    installs what is missing, builds, runs every test (the C++
 #                tests a second time with AddressSanitizer and UBSan)
 #   make bench   installs what is missing, builds, runs the benchmarks
+#   make fuzz    builds the fuzz targets with clang, runs each FUZZ_SECONDS
 
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 CMAKE_BUILD_TYPE ?= RelWithDebInfo
 
 # Everything the build, the tests and the benchmarks need.
-PACKAGES = cmake make g++ clang tcl8.6 tk8.6 tcl8.6-dev tk8.6-dev \
-	libx11-dev xvfb xauth util-linux libgtest-dev libbenchmark-dev
+PACKAGES = cmake make g++ clang libclang-rt-14-dev tcl8.6 tk8.6 tcl8.6-dev tk8.6-dev \
+	libx11-dev xvfb xauth util-linux libgtest-dev libbenchmark-dev \
+	python3 python3-pil python3-numpy imagemagick
 
-.PHONY: setup configure build run test test-main test-sanitize bench clean
+.PHONY: setup configure build run test test-main test-sanitize bench fuzz clean
 
 setup:
 	@missing=""; \
@@ -50,5 +54,16 @@ bench: build
 	cmake --build $(BUILD) -j$(JOBS) --target benchmarks
 	sh $(BUILD)/bench/run-benchmarks.sh
 
+fuzz: setup
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_FUZZ=ON
+	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz-targets
+	@for target in $(FUZZ_BUILD)/tests/fuzz/*_fuzz; do \
+	  name=$$(basename $$target); \
+	  work=$$(mktemp -d); \
+	  echo "== $$name for $(FUZZ_SECONDS) s"; \
+	  $$target -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 $$work tests/fuzz/corpus/$$name || exit 1; \
+	  rm -rf $$work; \
+	done
+
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

@@ -1,0 +1,1 @@
+package ifneeded Velk 0.3 [list load [file join $dir libvelk0.3[info sharedlibextension]] Velk]
