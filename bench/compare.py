@@ -16,6 +16,10 @@ import tempfile
 
 UNIT_SECONDS = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
 
+# The peers need Debian's python3-pil and python3-numpy, which belong to the
+# system's interpreter whatever python3 comes first on PATH.
+PEER_PYTHON = "/usr/bin/python3"
+
 
 def case_name(name):
     """The case of a benchmark name, without Google Benchmark's suffixes."""
@@ -41,7 +45,7 @@ def run_peers(peers_dir):
     times = {}
     for script in sorted(glob.glob(os.path.join(peers_dir, "[!_]*.py"))):
         print(f"== peers {os.path.basename(script)}", flush=True)
-        result = subprocess.run([sys.executable, script], check=True, capture_output=True, text=True)
+        result = subprocess.run([PEER_PYTHON, script], check=True, capture_output=True, text=True)
         for case in json.loads(result.stdout):
             times[case["name"]] = case["seconds"]
     return times
