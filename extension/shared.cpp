@@ -1,9 +1,5 @@
 #include "shared.h"
 
-#include <cstring>
-
-char escape_message[ESCAPE_MESSAGE_LENGTH + 2];
-
 int find_photo(Tcl_Interp *interp, Tcl_Obj *nameObj, Tk_PhotoHandle *handlePtr,
                Tk_PhotoImageBlock *blockPtr) {
     const char *name = Tcl_GetString(nameObj);
@@ -35,21 +31,4 @@ int put_rgb(Tcl_Interp *interp, Tk_PhotoHandle photo, const velk::PixelBlock &rg
     block.offset[3] = rgb.pixelSize;  // beyond the pixel: no alpha
     return Tk_PhotoPutBlock(interp, photo, &block, x, y, rgb.width, rgb.height,
                             TK_PHOTO_COMPOSITE_SET);
-}
-
-void escape_error(const char *message, const char *origin) {
-    size_t length = 0;
-    auto append = [&length](const char *text) {
-        size_t n = strnlen(text, ESCAPE_MESSAGE_LENGTH - length);
-        memcpy(escape_message + length, text, n);
-        length += n;
-    };
-    if (message) append(message);
-    if (origin) {
-        append(": ");
-        append(origin);
-    }
-    escape_message[length] = '\n';
-    escape_message[length + 1] = '\0';
-    throw velk_escape{};
 }
