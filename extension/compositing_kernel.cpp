@@ -16,10 +16,11 @@
 
 // Row loops run in chunks of a fixed number of bytes, which the compiler
 // turns into vector code at any optimisation level that vectorises, then
-// finish with a scalar tail. On x86-64 each row loop also gets an AVX2
-// clone, picked when the library loads.
+// finish with a scalar tail. On x86-64 each row loop also gets AVX-512 and
+// AVX2 clones, the best one the processor runs being picked when the
+// library loads.
 #if defined(__x86_64__)
-#define VELK_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#define VELK_VECTOR_CLONES __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
 #else
 #define VELK_VECTOR_CLONES
 #endif
