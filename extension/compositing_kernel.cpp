@@ -60,9 +60,8 @@ void AlphaBlendRow(const unsigned char *__restrict dst, const unsigned char *__r
                    size_t bytes) {
     size_t i = 0;
     for (; i + kChunk <= bytes; i += kChunk) {
-        // Each pixel's alpha red spread over its four bytes, so that the
-        // blend itself is one loop over bytes.
-        // (A byte times 0x01010101 repeats it in all four bytes of a word.)
+        // Each pixel's alpha red spread over its four bytes (a byte times
+        // 0x01010101 fills a word with it), so the blend is one byte loop.
         uint32_t spread[kChunk / 4];
         for (int p = 0; p < kChunk / 4; p++)
             spread[p] = alpha[i + 4 * p] * 0x01010101u;

@@ -1,11 +1,14 @@
 // Pixel compositing over plain pixel blocks: masked blending, per-channel
 // minimum and maximum, a weighted mix of three images and a similarity
-// score. Only red, green and blue are read or written.
+// score. Results depend on red, green and blue only.
 //
 // Every block passed to one call has the same width and height (callers
 // check); the output block's memory is distinct from the inputs'. Any
-// pixelSize, pitch and channel offsets work; the layout Tk hands out
-// (pixelSize 4, offsets 0, 1, 2, packed rows) takes a fast path.
+// pixelSize, pitch and channel offsets work. When every block has the
+// layout Tk hands out (pixelSize 4, offsets 0, 1, 2) a row fast path takes
+// all four bytes of each pixel: it reads the fourth byte of the inputs
+// without letting it change a result, and overwrites that byte in the
+// output. Bytes between rows are never touched.
 #ifndef VELK_COMPOSITING_KERNEL_H
 #define VELK_COMPOSITING_KERNEL_H
 
