@@ -72,12 +72,6 @@ inline DoublePair Pair(double value) {
     return DoublePair{value, value};
 }
 
-inline DoublePair LoadPair(const double *from) {
-    DoublePair pair;
-    std::memcpy(&pair, from, sizeof pair);
-    return pair;
-}
-
 // Weighted sums clamped to bytes and truncated toward zero: below 0 (or not
 // a number) gives 0, above 255 gives 255. The result is whole-valued.
 inline DoublePair ClampToByteValues(DoublePair sum) {
@@ -98,26 +92,14 @@ inline unsigned char ClampToByte(double sum) {
     return static_cast<unsigned char>(ClampToByteValues(Pair(sum))[0]);
 }
 
-// Stores eight pairs of sums as sixteen clamped, truncated bytes.
-inline void StoreBytes(const DoublePair sums[8], unsigned char *out) {
 #ifdef __SSE2__
-    __m128i words[4];
-    for (int k = 0; k < 4; k++) {
-        const __m128d low = _mm_min_pd(_mm_max_pd(sums[2 * k], Pair(0.0)), Pair(255.0));
-        const __m128d high = _mm_min_pd(_mm_max_pd(sums[2 * k + 1], Pair(0.0)), Pair(255.0));
-        words[k] = _mm_unpacklo_epi64(_mm_cvttpd_epi32(low), _mm_cvttpd_epi32(high));
-    }
-    const __m128i bytes =
-        _mm_packus_epi16(_mm_packs_epi32(words[0], words[1]), _mm_packs_epi32(words[2], words[3]));
-    _mm_storeu_si128(reinterpret_cast<__m128i *>(out), bytes);
-#else
-    for (int k = 0; k < 8; k++) {
-        const DoublePair values = ClampToByteValues(sums[k]);
-        out[2 * k] = static_cast<unsigned char>(values[0]);
-        out[2 * k + 1] = static_cast<unsigned char>(values[1]);
-    }
-#endif
+// Four pairs of sums, clamped and truncated, as four 32-bit integers.
+inline __m128i ClampToInts(__m128d low, __m128d high) {
+    low = _mm_min_pd(_mm_max_pd(low, Pair(0.0)), Pair(255.0));
+    high = _mm_min_pd(_mm_max_pd(high, Pair(0.0)), Pair(255.0));
+    return _mm_unpacklo_epi64(_mm_cvttpd_epi32(low), _mm_cvttpd_epi32(high));
 }
+#endif
 
 // Every byte value as a double: a table look-up is cheaper than a
 // conversion when both lanes of a pair are filled from bytes.
@@ -262,23 +244,34 @@ private:
 };
 
 // Vertical pass for one output row: out[e] = the clamped, truncated sum
-// over the taps of weights[t] * rows[t][e]. Sixteen values at a time, their
-// sums kept in registers across all taps; every value sums its taps in
-// list order, exactly as a one-value-at-a-time loop would.
+// over the taps of weights[t] * rows[t][e]. Every value sums its taps in
+// list order, exactly as a one-value-at-a-time loop would; with SSE2,
+// sixteen values at a time, their sums kept in registers across all taps.
 void SumRows(const double *const *rows, const double *weights, size_t taps, int length,
              unsigned char *out) {
     int e = 0;
+#ifdef __SSE2__
     for (; e + 16 <= length; e += 16) {
-        DoublePair sums[8] = {};
+        __m128d s0 = _mm_setzero_pd(), s1 = s0, s2 = s0, s3 = s0, s4 = s0, s5 = s0, s6 = s0,
+                s7 = s0;
         for (size_t t = 0; t < taps; t++) {
-            const DoublePair w = Pair(weights[t]);
+            const __m128d w = Pair(weights[t]);
             const double *row = rows[t] + e;
-#pragma GCC unroll 8
-            for (int k = 0; k < 8; k++)
-                sums[k] += w * LoadPair(row + 2 * k);
+            s0 = _mm_add_pd(s0, _mm_mul_pd(w, _mm_loadu_pd(row)));
+            s1 = _mm_add_pd(s1, _mm_mul_pd(w, _mm_loadu_pd(row + 2)));
+            s2 = _mm_add_pd(s2, _mm_mul_pd(w, _mm_loadu_pd(row + 4)));
+            s3 = _mm_add_pd(s3, _mm_mul_pd(w, _mm_loadu_pd(row + 6)));
+            s4 = _mm_add_pd(s4, _mm_mul_pd(w, _mm_loadu_pd(row + 8)));
+            s5 = _mm_add_pd(s5, _mm_mul_pd(w, _mm_loadu_pd(row + 10)));
+            s6 = _mm_add_pd(s6, _mm_mul_pd(w, _mm_loadu_pd(row + 12)));
+            s7 = _mm_add_pd(s7, _mm_mul_pd(w, _mm_loadu_pd(row + 14)));
         }
-        StoreBytes(sums, out + e);
+        const __m128i bytes =
+            _mm_packus_epi16(_mm_packs_epi32(ClampToInts(s0, s1), ClampToInts(s2, s3)),
+                             _mm_packs_epi32(ClampToInts(s4, s5), ClampToInts(s6, s7)));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + e), bytes);
     }
+#endif
     for (; e < length; e++) {
         double sum = 0.0;
         for (size_t t = 0; t < taps; t++)
