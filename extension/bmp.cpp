@@ -201,6 +201,8 @@ int bmp_string_match(Tcl_Obj *data, Tcl_Obj *, int *widthPtr, int *heightPtr, Tc
 int bmp_file_read(Tcl_Interp *interp, Tcl_Channel channel, const char *, Tcl_Obj *,
                   Tk_PhotoHandle photo, int destX, int destY, int width, int height, int srcX,
                   int srcY) {
+    // Lines come in large reads rather than through 4 KiB buffers.
+    Tcl_SetChannelBufferSize(channel, 1 << 16);
     bmp_source source;
     bmp_source_init_channel(&source, channel);
     return read_bmp(interp, &source, photo, destX, destY, width, height, srcX, srcY);

@@ -232,55 +232,119 @@ int bmp_read_pixels(const BmpSource &source, const BmpHeader &header, const BmpR
 
 namespace {
 
-// Distinct colour keys with their index, by open addressing: the table is
-// four times the most keys it holds, so probes stay short.
+// Distinct colour keys with their census index, by open addressing. The
+// table has sixteen slots for every key it may hold, so nearly every
+// lookup ends at its first slot.
 struct ColourIndex {
-    enum { SLOTS = 1024 };
+    enum { BITS = 12, SLOTS = 1 << BITS };
     uint32_t slot[SLOTS];  // key + 1; 0 is empty
-    uint16_t index[SLOTS];
+    unsigned char index[SLOTS];
 
-    static unsigned hash(uint32_t key) { return (key * 2654435761u) >> 22; }
+    ColourIndex() { memset(slot, 0, sizeof slot); }
 
-    // The index of key, inserting it as index next when new; -1 when new
-    // and the table holds enough already.
-    int find_or_add(uint32_t key, int next) {
+    static unsigned hash(uint32_t key) { return (key * 2654435761u) >> (32 - BITS); }
+
+    // The slot that holds key, or the empty slot where it belongs.
+    unsigned find(uint32_t key) const {
         unsigned h = hash(key);
-        while (slot[h] != 0) {
-            if (slot[h] == key + 1) return index[h];
+        while (slot[h] != key + 1 && slot[h] != 0)
             h = (h + 1) & (SLOTS - 1);
-        }
-        slot[h] = key + 1;
-        index[h] = static_cast<uint16_t>(next);
-        return next;
+        return h;
     }
 };
 
-uint32_t colour_key(const unsigned char *pixel, const int offset[3]) {
-    return static_cast<uint32_t>(pixel[offset[0]]) << 16 |
-           static_cast<uint32_t>(pixel[offset[1]]) << 8 | pixel[offset[2]];
+// Colour keys, red << 16 | green << 8 | blue, of pixels: through a block's
+// offsets, or at the fixed offsets of the blocks photos hand out (4 bytes,
+// red first), which the compiler then folds into the loops.
+struct AnyLayout {
+    const int *offset;
+    uint32_t key(const unsigned char *p) const {
+        return static_cast<uint32_t>(p[offset[0]]) << 16 | p[offset[1]] << 8 | p[offset[2]];
+    }
+};
+
+struct PhotoLayout {
+    uint32_t key(const unsigned char *p) const {
+        return static_cast<uint32_t>(p[0]) << 16 | p[1] << 8 | p[2];
+    }
+};
+
+bool photo_layout(const PixelBlock &block) {
+    return block.pixelSize == 4 && block.offset[0] == 0 && block.offset[1] == 1 &&
+           block.offset[2] == 2;
+}
+
+template <class Layout>
+int census(const PixelBlock &block, Layout layout, uint32_t keys[256], unsigned char *indexes) {
+    auto table = std::make_unique<ColourIndex>();
+    int count = 0;
+    uint32_t lastKey = 0;
+    unsigned char lastIndex = 0;
+    bool started = false;
+    for (int y = 0; y < block.height; y++) {
+        const unsigned char *pixel = PixelAt(block, 0, y);
+        unsigned char *out = indexes + static_cast<size_t>(y) * block.width;
+        for (int x = 0; x < block.width; x++, pixel += block.pixelSize) {
+            uint32_t key = layout.key(pixel);
+            if (key != lastKey || !started) {
+                unsigned h = table->find(key);
+                if (table->slot[h] == 0) {
+                    if (count == 256) return 257;
+                    table->slot[h] = key + 1;
+                    table->index[h] = static_cast<unsigned char>(count);
+                    keys[count++] = key;
+                }
+                lastKey = key;
+                lastIndex = table->index[h];
+                started = true;
+            }
+            out[x] = lastIndex;
+        }
+    }
+    return count;
+}
+
+template <class Layout>
+void encode_bgr_row(const PixelBlock &block, int y, Layout layout, unsigned char *out) {
+    const unsigned char *pixel = PixelAt(block, 0, y);
+    for (int x = 0; x < block.width; x++, pixel += block.pixelSize, out += 3) {
+        uint32_t key = layout.key(pixel);
+        out[0] = static_cast<unsigned char>(key);
+        out[1] = static_cast<unsigned char>(key >> 8);
+        out[2] = static_cast<unsigned char>(key >> 16);
+    }
+}
+
+// Blue, green, red of a row of photo-layout pixels, four pixels at a time
+// as words: four loads and three stores where bytes take twelve of each.
+void encode_photo_bgr_row(const unsigned char *pixel, int width, unsigned char *out) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    auto bgr = [](const unsigned char *p) {
+        uint32_t rgba;
+        memcpy(&rgba, p, 4);
+        return (rgba >> 16 & 0xff) | (rgba & 0xff00) | (rgba & 0xff) << 16;
+    };
+    int x = 0;
+    for (; x + 4 <= width; x += 4, pixel += 16, out += 12) {
+        uint32_t p0 = bgr(pixel), p1 = bgr(pixel + 4), p2 = bgr(pixel + 8), p3 = bgr(pixel + 12);
+        uint32_t w0 = p0 | p1 << 24, w1 = p1 >> 8 | p2 << 16, w2 = p2 >> 16 | p3 << 8;
+        memcpy(out, &w0, 4);
+        memcpy(out + 4, &w1, 4);
+        memcpy(out + 8, &w2, 4);
+    }
+    PixelBlock rest{const_cast<unsigned char *>(pixel), width - x, 1, 0, 4, {0, 1, 2}};
+    encode_bgr_row(rest, 0, PhotoLayout{}, out);
+#else
+    PixelBlock row{const_cast<unsigned char *>(pixel), width, 1, 0, 4, {0, 1, 2}};
+    encode_bgr_row(row, 0, PhotoLayout{}, out);
+#endif
 }
 
 }  // namespace
 
-int bmp_colour_census(const PixelBlock &block, uint32_t keys[256]) {
-    auto table = std::make_unique<ColourIndex>();
-    memset(table->slot, 0, sizeof table->slot);
-    int count = 0;
-    bool started = false;
-    uint32_t lastKey = 0;
-    for (int y = 0; y < block.height; y++) {
-        const unsigned char *pixel = PixelAt(block, 0, y);
-        for (int x = 0; x < block.width; x++, pixel += block.pixelSize) {
-            uint32_t key = colour_key(pixel, block.offset);
-            if (started && key == lastKey) continue;
-            started = true;
-            lastKey = key;
-            if (table->find_or_add(key, count) != count) continue;
-            if (count == 256) return 257;
-            keys[count++] = key;
-        }
-    }
-    return count;
+int bmp_colour_census(const PixelBlock &block, uint32_t keys[256], unsigned char *indexes) {
+    if (photo_layout(block)) return census(block, PhotoLayout{}, keys, indexes);
+    return census(block, AnyLayout{block.offset}, keys, indexes);
 }
 
 void bmp_encode_header(int width, int height, int numColours, unsigned char header[54]) {
@@ -305,68 +369,42 @@ void bmp_encode_header(int width, int height, int numColours, unsigned char head
     put_le32(header + 50, static_cast<uint32_t>(numColours));
 }
 
-namespace {
-
-void encode_indexed_row(const PixelBlock &block, int y, ColourIndex *table, unsigned char *out) {
-    const unsigned char *pixel = PixelAt(block, 0, y);
-    uint32_t lastKey = colour_key(pixel, block.offset);
-    int lastIndex = table->find_or_add(lastKey, 0);
-    for (int x = 0; x < block.width; x++, pixel += block.pixelSize) {
-        uint32_t key = colour_key(pixel, block.offset);
-        if (key != lastKey) {
-            lastKey = key;
-            lastIndex = table->find_or_add(key, 0);
-        }
-        out[x] = static_cast<unsigned char>(lastIndex);
-    }
-}
-
-void encode_true_colour_row(const PixelBlock &block, int y, unsigned char *out) {
-    const unsigned char *pixel = PixelAt(block, 0, y);
-    const int red = block.offset[0], green = block.offset[1], blue = block.offset[2];
-    for (int x = 0; x < block.width; x++, pixel += block.pixelSize, out += 3) {
-        out[0] = pixel[blue];
-        out[1] = pixel[green];
-        out[2] = pixel[red];
-    }
-}
-
-}  // namespace
-
 BmpStatus bmp_write(const PixelBlock &block, const BmpSink &sink) {
+    // The census notes every pixel's index as it goes, so an indexed file
+    // needs no second lookup per pixel.
+    const size_t width = static_cast<size_t>(block.width);
+    std::unique_ptr<unsigned char[]> indexes(
+        new (std::nothrow) unsigned char[width * block.height + 1]);
+    if (!indexes) return BMP_NO_MEMORY;
     uint32_t keys[256];
-    int count = bmp_colour_census(block, keys);
+    const int count = bmp_colour_census(block, keys, indexes.get());
     const bool indexed = count <= 256;
     const int numColours = indexed ? 256 : 0;
 
     unsigned char head[BMP_HEADER_BYTES + 256 * 4] = {};
     bmp_encode_header(block.width, block.height, numColours, head);
-    auto table = std::make_unique<ColourIndex>();
-    if (indexed) {
-        memset(table->slot, 0, sizeof table->slot);
-        unsigned char *entry = head + BMP_HEADER_BYTES;
-        for (int i = 0; i < count; i++, entry += 4) {
-            table->find_or_add(keys[i], i);
-            entry[0] = static_cast<unsigned char>(keys[i]);
-            entry[1] = static_cast<unsigned char>(keys[i] >> 8);
-            entry[2] = static_cast<unsigned char>(keys[i] >> 16);
-        }
+    for (int i = 0; indexed && i < count; i++) {
+        unsigned char *entry = head + BMP_HEADER_BYTES + i * 4;
+        entry[0] = static_cast<unsigned char>(keys[i]);
+        entry[1] = static_cast<unsigned char>(keys[i] >> 8);
+        entry[2] = static_cast<unsigned char>(keys[i] >> 16);
     }
     if (!sink.write(sink.context, head, BMP_HEADER_BYTES + numColours * 4)) {
         return BMP_SINK_FAILED;
     }
 
-    const size_t rowBytes = (size_t(indexed ? 1 : 3) * size_t(block.width) + 3) / 4 * 4;
+    const size_t rowBytes = ((indexed ? 1 : 3) * width + 3) / 4 * 4;
     std::unique_ptr<unsigned char[]> line(new (std::nothrow) unsigned char[rowBytes]);
     if (!line) return BMP_NO_MEMORY;
     memset(line.get(), 0, rowBytes);  // the padding stays zero
+    const bool photo = photo_layout(block);
     for (int y = block.height - 1; y >= 0; y--) {
-        if (block.width > 0) {
-            if (indexed) {
-                encode_indexed_row(block, y, table.get(), line.get());
-            } else {
-                encode_true_colour_row(block, y, line.get());
-            }
+        if (indexed) {
+            memcpy(line.get(), indexes.get() + y * width, width);
+        } else if (photo) {
+            encode_photo_bgr_row(PixelAt(block, 0, y), block.width, line.get());
+        } else {
+            encode_bgr_row(block, y, AnyLayout{block.offset}, line.get());
         }
         if (!sink.write(sink.context, line.get(), rowBytes)) return BMP_SINK_FAILED;
     }

@@ -103,8 +103,10 @@ void bmp_decode_row(const unsigned char *line, int bitsPerPixel, const unsigned 
 
 // The colour census of a block: its distinct colours, red << 16 | green
 // << 8 | blue, in order of first appearance from the top-left pixel.
-// Returns the count, or 257 as soon as a 257th colour is met.
-int bmp_colour_census(const PixelBlock &block, uint32_t keys[256]);
+// Returns the count, or 257 as soon as a 257th colour is met. indexes
+// (width x height bytes) receives each pixel's place in keys, row after
+// row from the top; it is complete when the count is at most 256.
+int bmp_colour_census(const PixelBlock &block, uint32_t keys[256], unsigned char *indexes);
 
 // The 54 bytes of file and info header of a written BMP, and then the
 // colour map when numColours is 256.

@@ -204,25 +204,35 @@ TEST(BmpRead, DataCutAtAnyLengthReadsAPrefixOfTheRows) {
     }
 }
 
-// A packed block of 4-byte pixels in blue, green, red, x order, so the
-// writer must go through the offsets.
+// A packed block of 4-byte pixels: red, green, blue, alpha as photos hand
+// them out, or blue, green, red, x, which the writer reads through the
+// offsets.
 struct Picture {
     int width, height;
+    bool photoLayout;
     Bytes pixels;
-    Picture(int w, int h, uint32_t (*colour)(int x, int y))
-        : width(w), height(h), pixels(w * h * 4) {
+    Picture(int w, int h, uint32_t (*colour)(int x, int y), bool photo = false)
+        : width(w), height(h), photoLayout(photo), pixels(w * h * 4) {
         for (int y = 0; y < h; y++) {
             for (int x = 0; x < w; x++) {
                 uint32_t key = colour(x, y);
                 unsigned char *p = &pixels[(y * w + x) * 4];
-                p[0] = key & 0xff;
+                p[photo ? 2 : 0] = key & 0xff;
                 p[1] = (key >> 8) & 0xff;
-                p[2] = key >> 16;
+                p[photo ? 0 : 2] = key >> 16;
                 p[3] = 0x77;
             }
         }
     }
-    velk::PixelBlock block() { return {pixels.data(), width, height, width * 4, 4, {2, 1, 0}}; }
+    velk::PixelBlock block() {
+        if (photoLayout) return {pixels.data(), width, height, width * 4, 4, {0, 1, 2}};
+        return {pixels.data(), width, height, width * 4, 4, {2, 1, 0}};
+    }
+    // Blue, green, red of pixel (x, y).
+    Bytes bgr(int x, int y) const {
+        const unsigned char *p = &pixels[(y * width + x) * 4];
+        return photoLayout ? Bytes{p[2], p[1], p[0]} : Bytes{p[0], p[1], p[2]};
+    }
 };
 
 struct Written {
@@ -242,40 +252,43 @@ uint32_t le32_at(const Bytes &bytes, size_t offset) {
 }
 
 TEST(BmpWrite, CensusStopsAtThe257thColourInOrderOfAppearance) {
+    uint32_t keys[256];
+    Bytes indexes(600);
     Picture few(
         7, 3, [](int x, int y) -> uint32_t { return (x + y) % 4 == 0 ? 0x102030 : x * 0x010101; });
-    uint32_t keys[256];
-    ASSERT_EQ(velk::bmp_colour_census(few.block(), keys), 8);
-    EXPECT_EQ(keys[0], 0x102030u);
-    EXPECT_EQ(keys[1], 0x010101u);
-    EXPECT_EQ(keys[5], 0x060606u);
-    EXPECT_EQ(keys[6], 0x000000u);  // first met at (0, 1)
-    EXPECT_EQ(keys[7], 0x040404u);
+    ASSERT_EQ(velk::bmp_colour_census(few.block(), keys, indexes.data()), 8);
+    EXPECT_EQ(std::vector<uint32_t>(keys, keys + 8),
+              (std::vector<uint32_t>{0x102030, 0x010101, 0x020202, 0x030303, 0x050505, 0x060606,
+                                     0x000000, 0x040404}));
+    EXPECT_EQ(Bytes(indexes.begin(), indexes.begin() + 14),
+              (Bytes{0, 1, 2, 3, 0, 4, 5, 6, 1, 2, 0, 7, 4, 5}));
     Picture exact(16, 16, [](int x, int y) -> uint32_t { return y * 16 + x; });
-    EXPECT_EQ(velk::bmp_colour_census(exact.block(), keys), 256);
+    EXPECT_EQ(velk::bmp_colour_census(exact.block(), keys, indexes.data()), 256);
     Picture many(257, 2, [](int x, int) -> uint32_t { return x * 0x10001; });
-    EXPECT_EQ(velk::bmp_colour_census(many.block(), keys), 257);
+    EXPECT_EQ(velk::bmp_colour_census(many.block(), keys, indexes.data()), 257);
 }
 
 TEST(BmpWrite, WhatIsWrittenReadsBack) {
-    struct Case {
-        Picture picture;
-        int bits;
-    } cases[] = {
-        {Picture(5, 3, [](int x, int y) -> uint32_t { return ((x * y) % 3) * 0x405060; }), 8},
-        {Picture(17, 19, [](int x, int y) -> uint32_t { return x << 16 | y << 8 | (x ^ y); }), 24},
-    };
-    for (Case &c : cases) {
+    auto few = [](int x, int y) -> uint32_t { return ((x * y) % 3) * 0x405060; };
+    auto many = [](int x, int y) -> uint32_t { return x << 16 | y << 8 | (x ^ (y * 7)); };
+    std::vector<std::pair<Picture, int>> cases;
+    for (bool photo : {false, true}) {
+        cases.emplace_back(Picture(5, 3, few, photo), 8);
+        for (int width = 1; width <= 9; width++) {
+            cases.emplace_back(Picture(width, 300 / width, many, photo), 24);
+        }
+    }
+    for (auto &[picture, bits] : cases) {
         Written file;
-        ASSERT_EQ(velk::bmp_write(c.picture.block(), {Written::write, &file}), velk::BMP_OK);
+        ASSERT_EQ(velk::bmp_write(picture.block(), {Written::write, &file}), velk::BMP_OK);
         EXPECT_EQ(le32_at(file.bytes, 2), file.bytes.size());
-        EXPECT_EQ(file.bytes[28], c.bits);
+        EXPECT_EQ(file.bytes[28], bits);
         Rows rows = read_all(file.bytes, {0, 0, 0, 0});
-        ASSERT_EQ(rows.rows.size(), size_t(c.picture.height));
-        for (const auto &row : rows.rows) {
-            for (int x = 0; x < c.picture.width; x++) {
-                const unsigned char *p = &c.picture.pixels[(row.first * c.picture.width + x) * 4];
-                EXPECT_EQ(0, memcmp(&row.second[x * 3], p, 3)) << row.first << " " << x;
+        ASSERT_EQ(rows.rows.size(), size_t(picture.height));
+        for (const auto &[y, row] : rows.rows) {
+            for (int x = 0; x < picture.width; x++) {
+                EXPECT_EQ(Bytes(row.begin() + x * 3, row.begin() + x * 3 + 3), picture.bgr(x, y))
+                    << picture.width << " " << x << " " << y;
             }
         }
     }
