@@ -52,12 +52,12 @@ bool decodable_depth(int bitsPerPixel) {
 // file does not give stay black.
 void read_colour_map(const BmpSource &source, BmpHeader *header, int entrySize) {
     size_t entries = std::max<size_t>(header->numColours, size_t{1} << header->bitsPerPixel);
-    header->colourMap.assign(entries * 3, 0);
+    header->colourMap.assign(entries * 4, 0);
     std::vector<unsigned char> raw(static_cast<size_t>(header->numColours) * entrySize);
     size_t got = source.read(source.context, raw.data(), raw.size());
     size_t complete = got / entrySize;
     for (size_t i = 0; i < complete; i++) {
-        memcpy(&header->colourMap[i * 3], &raw[i * entrySize], 3);
+        memcpy(&header->colourMap[i * 4], &raw[i * entrySize], 3);
     }
 }
 
@@ -177,19 +177,19 @@ void bmp_decode_row(const unsigned char *line, int bitsPerPixel, const unsigned 
         case 8:
             line += x;
             for (int i = 0; i < width; i++, bgr += 3)
-                memcpy(bgr, colourMap + line[i] * 3, 3);
+                memcpy(bgr, colourMap + line[i] * 4, 4);
             return;
         case 4:
             for (int i = x; i < x + width; i++, bgr += 3) {
                 unsigned byte = line[i >> 1];
                 unsigned index = (i & 1) ? byte & 15 : byte >> 4;
-                memcpy(bgr, colourMap + index * 3, 3);
+                memcpy(bgr, colourMap + index * 4, 4);
             }
             return;
         case 1:
             for (int i = x; i < x + width; i++, bgr += 3) {
                 unsigned index = (line[i >> 3] >> (7 - (i & 7))) & 1;
-                memcpy(bgr, colourMap + index * 3, 3);
+                memcpy(bgr, colourMap + index * 4, 4);
             }
             return;
     }
@@ -201,7 +201,7 @@ int bmp_read_pixels(const BmpSource &source, const BmpHeader &header, const BmpR
     const size_t lineBytes = bmp_line_bytes(header.width, bits);
     std::unique_ptr<unsigned char[]> line(new (std::nothrow) unsigned char[lineBytes]);
     std::unique_ptr<unsigned char[]> row;
-    if (bits != 24) row.reset(new (std::nothrow) unsigned char[size_t(region.width) * 3]);
+    if (bits != 24) row.reset(new (std::nothrow) unsigned char[size_t(region.width) * 3 + 1]);
     if (!line || (bits != 24 && !row)) return -1;
 
     // Lines are stored bottom-up unless the header says top-down.

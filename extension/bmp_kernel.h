@@ -53,8 +53,8 @@ struct BmpHeader {
     int compression;
     int numColours;
     uint32_t dataOffset;
-    // Blue, green, red for every pixel value the depth can hold: the
-    // file's numColours entries, then black for values beyond them.
+    // Blue, green, red and a zero for every pixel value the depth can
+    // hold: the file's numColours entries, then black for values beyond.
     std::vector<unsigned char> colourMap;
 };
 
@@ -97,7 +97,8 @@ int bmp_read_pixels(const BmpSource &source, const BmpHeader &header, const BmpR
                     const BmpRowSink &sink);
 
 // Converts columns x .. x + width - 1 of one file line to blue, green, red.
-// The colour map must cover every value the depth can hold.
+// The colour map must cover every value the depth can hold. Indexed depths
+// copy whole 4-byte map entries, so bgr needs room for width x 3 + 1 bytes.
 void bmp_decode_row(const unsigned char *line, int bitsPerPixel, const unsigned char *colourMap,
                     int x, int width, unsigned char *bgr);
 
