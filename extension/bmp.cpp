@@ -16,8 +16,7 @@ namespace {
 // bmp_source: where a match or a read takes its bytes from.
 
 struct bmp_source {
-    Tcl_Channel channel;
-    velk::BmpDataSource data;
+    velk::BmpDataSource data;  // photo data, when the bytes come from there
     velk::BmpSource source;
 };
 
@@ -34,32 +33,21 @@ size_t read_channel(void *context, unsigned char *buffer, size_t count) {
 }
 
 void bmp_source_init_channel(bmp_source *source, Tcl_Channel channel) {
-    source->channel = channel;
     source->source = velk::BmpSource{read_channel, channel};
 }
 
-// The bytes of photo data. With the object interface a byte array gives
-// its bytes and any other object is taken as one (its characters as
-// bytes), so raw data reads the same whatever the object's history; a
-// plain string gives its characters up to the terminator.
+// The bytes of photo data. An object that is no byte array is converted to
+// one, its characters taken as bytes, so raw data reads the same whatever
+// the object's history. Without the object interface the data is a plain
+// string, taken up to its terminator.
 const unsigned char *data_bytes(Tcl_Obj *data, size_t *length) {
     if (!velk_object_interface) {
         const char *text = Tcl_GetString(data);
         *length = strlen(text);
         return reinterpret_cast<const unsigned char *>(text);
     }
-    static const Tcl_ObjType *byteArrayType = Tcl_GetObjType("bytearray");
-    if (byteArrayType == nullptr && data->typePtr != nullptr &&
-        strcmp(data->typePtr->name, "bytearray") == 0) {
-        byteArrayType = data->typePtr;
-    }
     int n;
-    const unsigned char *bytes;
-    if (byteArrayType != nullptr) {
-        bytes = Tcl_GetByteArrayFromObj(data, &n);
-    } else {
-        bytes = reinterpret_cast<const unsigned char *>(Tcl_GetStringFromObj(data, &n));
-    }
+    const unsigned char *bytes = Tcl_GetByteArrayFromObj(data, &n);
     *length = static_cast<size_t>(n);
     return bytes;
 }
@@ -68,7 +56,6 @@ const unsigned char *data_bytes(Tcl_Obj *data, size_t *length) {
 bool bmp_source_init_data(bmp_source *source, Tcl_Obj *data) {
     size_t length;
     const unsigned char *bytes = data_bytes(data, &length);
-    source->channel = nullptr;
     if (!velk::bmp_data_source_init(&source->data, bytes, length)) return false;
     source->source = velk::bmp_data_source(&source->data);
     return true;

@@ -277,14 +277,16 @@ bool photo_layout(const PixelBlock &block) {
 template <class Layout>
 int census(const PixelBlock &block, Layout layout, uint32_t keys[256], unsigned char *indexes) {
     auto table = std::make_unique<ColourIndex>();
+    // Locals, so the stores of indexes do not make the compiler reload them.
+    const int width = block.width, pixelSize = block.pixelSize;
     int count = 0;
     uint32_t lastKey = 0;
     unsigned char lastIndex = 0;
     bool started = false;
     for (int y = 0; y < block.height; y++) {
         const unsigned char *pixel = PixelAt(block, 0, y);
-        unsigned char *out = indexes + static_cast<size_t>(y) * block.width;
-        for (int x = 0; x < block.width; x++, pixel += block.pixelSize) {
+        unsigned char *out = indexes + static_cast<size_t>(y) * width;
+        for (int x = 0; x < width; x++, pixel += pixelSize) {
             uint32_t key = layout.key(pixel);
             if (key != lastKey || !started) {
                 unsigned h = table->find(key);
