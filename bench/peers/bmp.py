@@ -1,7 +1,9 @@
 """Peer of bmp_bench: Pillow's BMP codec on the files bmp_bench wrote.
 
-- read: Image.open(path).load(), the decoded image in memory (RGB for the
-  24-bit files; for the 8-bit files Pillow keeps the indexes, mode "P").
+- read: Image.open(path).load(), the decoded image in memory: RGB for the
+  24-bit files; for the 8-bit files Pillow keeps the indexes (mode "P") and
+  maps the file's pixel data rather than reading it, where a photo must
+  hold every pixel's colour.
 - write: image.save(path, "BMP") of the image so loaded.
 
 The files are those bmp_bench leaves in QUORVEL_BMP_BENCH_DIR (default
