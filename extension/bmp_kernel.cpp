@@ -83,6 +83,8 @@ BmpStatus bmp_read_header(const BmpSource &source, BmpHeader *header, BmpHeaderM
     header->width = header->height = 0;
     header->fileWidth = header->fileHeight = 0;
     header->topDown = false;
+    header->headerSize = 0;
+    header->dataOffset = 0;
     header->bitsPerPixel = header->compression = header->numColours = 0;
     header->colourMap.clear();
 
