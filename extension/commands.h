@@ -6,11 +6,8 @@
 #include <tcl.h>
 #include <tk.h>
 
-// TEMPORARY while the families are written in parallel: a family not yet
-// linked leaves its commands null, and the frame skips them.
-#define VELK_COMMAND(name)                                                              \
-    __attribute__((weak)) int name(ClientData clientData, Tcl_Interp *interp, int objc, \
-                                   Tcl_Obj *const objv[])
+#define VELK_COMMAND(name) \
+    int name(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
 
 // compositing.cpp
 VELK_COMMAND(img_alpha_blend_cmd);
@@ -34,8 +31,11 @@ VELK_COMMAND(bytes_dget_cmd);
 VELK_COMMAND(bytes_dset_cmd);
 VELK_COMMAND(flatten_cmd);
 
-// bmp.cpp: the photo image format "BMP".
-extern Tk_PhotoImageFormat bmp_format __attribute__((weak));
+// bmp.cpp: the photo image format, named "bmp". Tk matches format names
+// without regard to case, so "BMP" finds it too; a name with a capital
+// first letter would make Tk 8.6 call the format with strings instead of
+// the Tcl objects its procedures take.
+extern Tk_PhotoImageFormat bmp_format;
 // Set by the frame when the "image" command is an object command: the
 // format's string procedures then take their data as a Tcl object.
 extern bool velk_object_interface;

@@ -33,7 +33,7 @@ const CommandEntry commandTable[] = {
 };
 
 // Photo formats, registered once per process.
-Tk_PhotoImageFormat *const formatTable[] = {&bmp_format, nullptr};  // TEMPORARY: may be null
+Tk_PhotoImageFormat *const formatTable[] = {&bmp_format, nullptr};
 
 bool initialised = false;
 
@@ -56,7 +56,6 @@ VELK_EXPORT int Velk_Init(Tcl_Interp *interp) {
         }
     }
     for (const CommandEntry &command : commandTable) {
-        if (command.proc == nullptr) continue;  // TEMPORARY
         Tcl_CreateObjCommand(interp, command.name, command.proc, nullptr, nullptr);
     }
     return Tcl_PkgProvide(interp, "Velk", "0.3");

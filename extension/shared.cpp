@@ -14,7 +14,8 @@ int find_photo(Tcl_Interp *interp, Tcl_Obj *nameObj, Tk_PhotoHandle *handlePtr,
 }
 
 velk::PixelBlock pixel_block(const Tk_PhotoImageBlock &block) {
-    return velk::PixelBlock{block.pixelPtr, block.width, block.height, block.pitch,
+    return velk::PixelBlock{block.pixelPtr,  block.width,
+                            block.height,    block.pitch,
                             block.pixelSize, {block.offset[0], block.offset[1], block.offset[2]}};
 }
 
