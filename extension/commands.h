@@ -9,6 +9,12 @@
 #define VELK_COMMAND(name) \
     int name(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
 
+// TEMPORARY while the mesh and warp families are written in parallel: not
+// yet linked, their commands are null and the frame skips them.
+#define VELK_COMMAND_PENDING(name)                                                      \
+    __attribute__((weak)) int name(ClientData clientData, Tcl_Interp *interp, int objc, \
+                                   Tcl_Obj *const objv[])
+
 // compositing.cpp
 VELK_COMMAND(img_alpha_blend_cmd);
 VELK_COMMAND(img_minimum_cmd);
@@ -16,11 +22,24 @@ VELK_COMMAND(img_maximum_cmd);
 VELK_COMMAND(img_similarity_cmd);
 VELK_COMMAND(img_blend3_cmd);
 
+// warp.cpp
+VELK_COMMAND_PENDING(img_warp_cmd);
+VELK_COMMAND_PENDING(img_warp_coords_cmd);
+
 // mediancut.cpp
 VELK_COMMAND(img_mediancut_cmd);
 
 // zoom.cpp
 VELK_COMMAND(img_zoom_cmd);
+
+// wrapface.cpp
+VELK_COMMAND_PENDING(skn_wrapface3_cmd);
+
+// normals.cpp
+VELK_COMMAND_PENDING(skn_normals_cmd);
+
+// deform.cpp
+VELK_COMMAND_PENDING(skn_deform_cmd);
 
 // bytes.cpp
 VELK_COMMAND(bytes_fget_cmd);

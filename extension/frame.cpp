@@ -17,12 +17,17 @@ struct CommandEntry {
 // In this order the commands are created.
 const CommandEntry commandTable[] = {
     {"img_alpha_blend", img_alpha_blend_cmd},
+    {"img_warp", img_warp_cmd},
+    {"img_warp_coords", img_warp_coords_cmd},
     {"img_mediancut", img_mediancut_cmd},
     {"img_minimum", img_minimum_cmd},
     {"img_maximum", img_maximum_cmd},
     {"img_similarity", img_similarity_cmd},
     {"img_blend3", img_blend3_cmd},
     {"img_zoom", img_zoom_cmd},
+    {"skn_wrapface3", skn_wrapface3_cmd},
+    {"skn_normals", skn_normals_cmd},
+    {"skn_deform", skn_deform_cmd},
     {"bytes_fget", bytes_fget_cmd},
     {"bytes_fset", bytes_fset_cmd},
     {"bytes_iget", bytes_iget_cmd},
@@ -56,6 +61,7 @@ VELK_EXPORT int Velk_Init(Tcl_Interp *interp) {
         }
     }
     for (const CommandEntry &command : commandTable) {
+        if (command.proc == nullptr) continue;  // TEMPORARY
         Tcl_CreateObjCommand(interp, command.name, command.proc, nullptr, nullptr);
     }
     return Tcl_PkgProvide(interp, "Velk", "0.3");
