@@ -70,7 +70,8 @@ BmpStatus check_size(BmpHeader *header) {
     header->topDown = header->headerSize != 12 && height < 0;
     if (header->topDown) height = -height;
     if (width <= 0 || height <= 0) return BMP_BAD_SIZE;
-    if (width * height * 4 > BMP_MAX_PIXEL_BYTES) return BMP_TOO_LARGE;
+    // width * height * 4 > limit, without forming a product that overflows.
+    if (width > BMP_MAX_PIXEL_BYTES / 4 / height) return BMP_TOO_LARGE;
     header->width = static_cast<int>(width);
     header->height = static_cast<int>(height);
     return BMP_OK;

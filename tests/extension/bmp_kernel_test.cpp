@@ -82,6 +82,9 @@ TEST(BmpHeader, SizesAndDepthsAreCheckedWithTheirMessages) {
          "BMP image too large: 8193 x 8193 pixels"},
         {header_bytes(64, 1, INT32_MIN, 8), velk::BMP_TOO_LARGE,
          "BMP image too large: 1 x 2147483648 pixels"},
+        // width * height * 4 is beyond 64 bits' signed range here.
+        {header_bytes(40, INT32_MAX, -INT32_MAX, 24), velk::BMP_TOO_LARGE,
+         "BMP image too large: 2147483647 x 2147483647 pixels"},
         {header_bytes(40, 4, 4, 8, 1), velk::BMP_COMPRESSED,
          "Compressed BMP files not (yet) supported"},
         {header_bytes(40, 4, 4, 16), velk::BMP_BAD_DEPTH, "16-bits BMP file not (yet) supported"},
