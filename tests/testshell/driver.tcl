@@ -23,6 +23,9 @@ close $channel
 set result [source $testFile]
 if {[namespace exists ::tcltest]} {
     set failed $::tcltest::numTests(Failed)
+    # With Tk loaded, cleanupTests exits by itself with status 0 unless the
+    # interactive constraint is set, which would hide every failure.
+    ::tcltest::testConstraint interactive 1
     ::tcltest::cleanupTests
     exit [expr {$failed > 0}]
 }
