@@ -120,8 +120,8 @@ private:
     unsigned char *bytes_;
 };
 
-// Step 2: head size, with the product of the three axis scales p7 and the
-// y and z aspects p8 and p9; x is scaled about 0.25.
+// Head size: the three axis scales multiply to `size`, y against z is
+// `aspectY` and x against z `aspectZ`; x is scaled about 0.25.
 void ScaleHead(const Head &head, double size, double aspectY, double aspectZ) {
     const double s = std::exp(std::log(size / aspectY / aspectZ) / 3);
     const double sy = s * aspectY, sx = s * aspectZ;
@@ -133,13 +133,14 @@ void ScaleHead(const Head &head, double size, double aspectY, double aspectZ) {
     }
 }
 
-// Step 3: an eye centre between the eye's corner vertices.
+// An eye centre: x between vertices 172 and 177, y between 175 and 181
+// (300 higher on the right); its z is kept.
 void PlaceEyeCentre(const Head &head, int centre, int offset) {
     head.set(centre, X, (head.get(177 + offset, X) + head.get(172 + offset, X)) / 2);
     head.set(centre, Y, (head.get(181 + offset, Y) + head.get(175 + offset, Y)) / 2);
 }
 
-// Step 4: turns an eye area by `angle` about its centre and scales it.
+// Turns an eye area by `angle` about its centre and scales it.
 template <size_t N>
 void TurnEyeArea(const Head &head, const VertexRun (&area)[N], int centre, double angle,
                  double scaleX, double scaleY) {
@@ -159,7 +160,7 @@ void ScaleY(const Head &head, const VertexRun (&set)[N], double factor) {
     ForEachVertex(set, [&](int vertex) { head.scale(vertex, Y, factor); });
 }
 
-// Steps 11 and 12: scales a set in x about the x of a pivot vertex, read
+// Scales a set in x about the x of a pivot vertex, read
 // once (the pivot may belong to the set and keeps its value).
 template <size_t N>
 void ScaleXAbout(const Head &head, const VertexRun (&set)[N], int pivot, double factor) {
@@ -168,7 +169,7 @@ void ScaleXAbout(const Head &head, const VertexRun (&set)[N], int pivot, double 
         set, [&](int vertex) { head.set(vertex, X, px + factor * (head.get(vertex, X) - px)); });
 }
 
-// Step 16: the jaw's y scaled in proportion to each vertex's forward z.
+// The jaw's y, scaled in proportion to each vertex's forward z.
 template <size_t N>
 void ScaleJaw(const Head &head, const VertexRun (&set)[N], double jawScale, double referenceZ,
               double weight) {
@@ -178,7 +179,7 @@ void ScaleJaw(const Head &head, const VertexRun (&set)[N], double jawScale, doub
     });
 }
 
-// Step 18: growth, swelling the head away from its +x pole.
+// Growth, swelling the head away from its +x pole.
 void GrowHead(const Head &head, double growth) {
     for (int vertex = 0; vertex < deformVertexCount; vertex++) {
         const double dx = head.get(vertex, X) - headCentreX;
@@ -223,7 +224,7 @@ const char *DeformHead(const DeformParameters &parameters, unsigned char *vertic
     const float *p = parameters.slot;
     const Head head(vertices);
 
-    // Step 1: moves and offsets to model units.
+    // Moves and offsets to model units.
     const double eyeMoveX = p[2] * modelUnitsPerStep, eyebrowMove = p[3] * modelUnitsPerStep;
     const double mouthMoveZ = p[14] * modelUnitsPerStep;
     const double noseMoveZ = p[26] * modelUnitsPerStep, noseMoveX = p[27] * modelUnitsPerStep;
@@ -238,19 +239,19 @@ const char *DeformHead(const DeformParameters &parameters, unsigned char *vertic
     TurnEyeArea(head, eyeLeft, eyeCentreLeft, p[4], p[6], p[5]);
     TurnEyeArea(head, eyeRight, eyeCentreRight, -p[4], p[6], p[5]);
 
-    // Step 5: the eye areas move apart in y (the left down, the right up).
+    // The eye areas move apart in y (the left down, the right up).
     ForEachVertex(eyeLeft, [&](int vertex) { head.add(vertex, Y, -eyeMoveY); });
     head.add(eyeCentreLeft, Y, -eyeMoveY);
     ForEachVertex(eyeRight, [&](int vertex) { head.add(vertex, Y, eyeMoveY); });
     head.add(eyeCentreRight, Y, eyeMoveY);
 
-    // Step 6: both eye areas move together in x.
+    // Both eye areas move together in x.
     ForEachVertex(eyeLeft, [&](int vertex) { head.add(vertex, X, eyeMoveX); });
     head.add(eyeCentreLeft, X, eyeMoveX);
     ForEachVertex(eyeRight, [&](int vertex) { head.add(vertex, X, eyeMoveX); });
     head.add(eyeCentreRight, X, eyeMoveX);
 
-    // Step 7: eyebrows, their middle fully and their ends by 0.4.
+    // Eyebrows, their middle fully and their ends by 0.4.
     head.add(149, Y, -eyebrowMove);
     for (int vertex : {144, 150, 288})
         head.add(vertex, Y, -0.4 * eyebrowMove);
@@ -258,7 +259,7 @@ const char *DeformHead(const DeformParameters &parameters, unsigned char *vertic
     for (int vertex : {444, 450, 588})
         head.add(vertex, Y, 0.4 * eyebrowMove);
 
-    // Step 8: chin.
+    // Chin.
     ForEachVertex(chinFull, [&](int vertex) {
         head.add(vertex, Z, chinMoveZ);
         head.add(vertex, X, chinMoveX);
@@ -268,7 +269,7 @@ const char *DeformHead(const DeformParameters &parameters, unsigned char *vertic
         head.add(vertex, X, 0.75 * chinMoveX);
     });
 
-    // Step 9: mouth forward; each lip column (three vertices from front to
+    // Mouth forward; each lip column (three vertices from front to
     // back, 49..69 and 349..369) by 1, 0.8 and 0.6 of the offset.
     ForEachVertex(mouthOffset, [&](int vertex) { head.add(vertex, Z, 0.3 * mouthMoveZ); });
     for (int side : {0, 300}) {
@@ -279,19 +280,19 @@ const char *DeformHead(const DeformParameters &parameters, unsigned char *vertic
         }
     }
 
-    // Step 10: mouth height.
+    // Mouth height.
     const double mouthScale = p[12];
     ScaleY(head, mouthScaleFull, mouthScale);
     ScaleY(head, mouthScaleFifth, 1 + 0.2 * (mouthScale - 1));
     ScaleY(head, mouthScaleTwoFifths, 1 + 0.4 * (mouthScale - 1));
 
-    // Steps 11 and 12: chin to mouth, chin to eye.
+    // Chin to mouth, chin to eye.
     ScaleXAbout(head, chinToMouthLeft, mouthPivotLeft, p[35]);
     ScaleXAbout(head, chinToMouthRight, mouthPivotRight, p[35]);
     ScaleXAbout(head, chinToEyeLeft, eyePivotLeft, p[36]);
     ScaleXAbout(head, chinToEyeRight, eyePivotRight, p[36]);
 
-    // Steps 13 to 15: nose tip position and height, nose bridge height.
+    // Nose tip position and height, nose bridge height.
     ForEachVertex(noseTipFull, [&](int vertex) {
         head.add(vertex, X, noseMoveX);
         head.add(vertex, Z, noseMoveZ);
@@ -303,14 +304,14 @@ const char *DeformHead(const DeformParameters &parameters, unsigned char *vertic
     ScaleY(head, noseTipScale, p[10]);
     ScaleY(head, noseBridge, p[11]);
 
-    // Step 16: jaw.
+    // Jaw, measured by the chin front's z at vertex 23.
     const double jawScale = p[19], referenceZ = head.get(jawReference, Z);
     ScaleJaw(head, jawWeight06, jawScale, referenceZ, 0.6);
     ScaleJaw(head, jawWeight13, jawScale, referenceZ, 1.3);
     ScaleJaw(head, jawWeight16, jawScale, referenceZ, 1.6);
     ScaleJaw(head, jawWeight2, jawScale, referenceZ, 2);
 
-    // Step 17: cheeks. The factors 1.05 and 0.97 apply whatever the
+    // Cheeks. The factors 1.05 and 0.97 apply whatever the
     // cheek scale, so the neutral vector reshapes the cheeks too.
     const double cheekScale = p[20];
     ScaleY(head, cheekFull, cheekScale);

@@ -24,10 +24,17 @@ int32_t IndexAt(const unsigned char *indices, size_t k) {
     return index;
 }
 
+float FloatAt(const unsigned char *bytes) {
+    float value;
+    std::memcpy(&value, bytes, sizeof value);
+    return value;
+}
+
+// Component by component: a single 12-byte copy would go through memory
+// and stall when its parts are read back one at a time.
 Vector VectorAt(const unsigned char *vectors, size_t k) {
-    Vector vector;
-    std::memcpy(&vector, vectors + k * vectorBytes, vectorBytes);
-    return vector;
+    const unsigned char *at = vectors + k * vectorBytes;
+    return Vector{FloatAt(at), FloatAt(at + 4), FloatAt(at + 8)};
 }
 
 void StoreVector(unsigned char *vectors, size_t k, Vector vector) {
