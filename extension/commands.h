@@ -9,12 +9,6 @@
 #define VELK_COMMAND(name) \
     int name(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
 
-// TEMPORARY while the mesh and warp families are written in parallel: not
-// yet linked, their commands are null and the frame skips them.
-#define VELK_COMMAND_PENDING(name)                                                      \
-    __attribute__((weak)) int name(ClientData clientData, Tcl_Interp *interp, int objc, \
-                                   Tcl_Obj *const objv[])
-
 // compositing.cpp
 VELK_COMMAND(img_alpha_blend_cmd);
 VELK_COMMAND(img_minimum_cmd);
@@ -23,8 +17,8 @@ VELK_COMMAND(img_similarity_cmd);
 VELK_COMMAND(img_blend3_cmd);
 
 // warp.cpp
-VELK_COMMAND_PENDING(img_warp_cmd);
-VELK_COMMAND_PENDING(img_warp_coords_cmd);
+VELK_COMMAND(img_warp_cmd);
+VELK_COMMAND(img_warp_coords_cmd);
 
 // mediancut.cpp
 VELK_COMMAND(img_mediancut_cmd);
@@ -33,13 +27,13 @@ VELK_COMMAND(img_mediancut_cmd);
 VELK_COMMAND(img_zoom_cmd);
 
 // wrapface.cpp
-VELK_COMMAND_PENDING(skn_wrapface3_cmd);
+VELK_COMMAND(skn_wrapface3_cmd);
 
 // normals.cpp
-VELK_COMMAND_PENDING(skn_normals_cmd);
+VELK_COMMAND(skn_normals_cmd);
 
 // deform.cpp
-VELK_COMMAND_PENDING(skn_deform_cmd);
+VELK_COMMAND(skn_deform_cmd);
 
 // bytes.cpp
 VELK_COMMAND(bytes_fget_cmd);

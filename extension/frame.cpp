@@ -61,7 +61,6 @@ VELK_EXPORT int Velk_Init(Tcl_Interp *interp) {
         }
     }
     for (const CommandEntry &command : commandTable) {
-        if (command.proc == nullptr) continue;  // TEMPORARY
         Tcl_CreateObjCommand(interp, command.name, command.proc, nullptr, nullptr);
     }
     return Tcl_PkgProvide(interp, "Velk", "0.3");
