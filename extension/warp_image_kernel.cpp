@@ -16,11 +16,18 @@ namespace {
 
 // The source's block fields in locals of their own, which stores to the
 // result cannot touch: read once, not again after every byte written.
+//
+// A position (u, v) falls on a pixel when trunc(u) is in [0, width) and
+// trunc(v) in [0, height): for a source with pixels, when u is in
+// (-1, width) and v in (-1, height), tests that a position that is not a
+// number fails. A source without pixels has the limits at -1, so that no
+// position passes.
 struct SourceView {
     const unsigned char *pixels;
     std::ptrdiff_t pitch, pixelSize;
     int red, green, blue;
-    double width, height;
+    bool hasPixels;
+    double width, height;  // the limits of the tests
     explicit SourceView(const PixelBlock &block)
         : pixels(block.pixels),
           pitch(block.pitch),
@@ -28,8 +35,9 @@ struct SourceView {
           red(block.offset[0]),
           green(block.offset[1]),
           blue(block.offset[2]),
-          width(block.width),
-          height(block.height) {}
+          hasPixels(block.width > 0 && block.height > 0),
+          width(hasPixels ? block.width : -1.0),
+          height(hasPixels ? block.height : -1.0) {}
 };
 
 // Tk's own layout: four bytes a pixel, red, green and blue first. A source
@@ -38,10 +46,8 @@ bool HasTkLayout(const SourceView &source) {
     return source.pixelSize == 4 && source.red == 0 && source.green == 1 && source.blue == 2;
 }
 
-// The source pixel the position truncates to as a result word (red, green,
-// blue, and a byte of no meaning), or black when that is outside the
-// source: trunc(u) is in [0, width) exactly when u is in (-1, width), and a
-// position that is not a number fails both tests.
+// The source pixel the position falls on as a result word (red, green,
+// blue, and a byte of no meaning), or black when it falls outside.
 template <bool kTkLayout>
 inline void Sample(const SourceView &source, double u, double v, unsigned char *out) {
     uint32_t word = 0;
@@ -159,7 +165,7 @@ __attribute__((target("avx2"))) void SampleAllAvx2(const SourceView &source, con
 template <bool kTkLayout>
 bool SamplesFour(const SourceView &source) {
 #if defined(__x86_64__)
-    return kTkLayout && source.width > 0 && source.height > 0 && HasAvx2();
+    return kTkLayout && source.hasPixels && HasAvx2();
 #else
     return false;
 #endif

@@ -349,6 +349,23 @@ TEST(WarpImage, PositionsThatAreNotNumbersGiveBlack) {
     }
 }
 
+TEST(WarpImage, SourceWithoutPixelsGivesBlack) {
+    // The source's grid lies within half a pixel of its origin, so many
+    // positions fall in (-1, 0): truncated to 0, but no pixel is there.
+    Points src = Layout(1, 1);
+    for (WarpPoint &p : src.p)
+        p = {p.x - 0.5f, p.y - 0.5f};
+    const Points dst = Layout(64, 64);
+    for (Image source : {Image(0, 0, 1), Image(0, 0, 1, 3, 2, 1, 0)}) {
+        Image result = Result(64, 64);
+        velk::warp_image(dst.p, src.p, source.Block(), result.Block());
+        for (int y = 0; y < 64; y++) {
+            for (int x = 0; x < 64; x++)
+                ASSERT_EQ(result.Rgb(x, y), std::vector<unsigned char>(3, 0)) << x << ", " << y;
+        }
+    }
+}
+
 TEST(WarpImage, EmptyDestinationDoesNothing) {
     const Points none = Layout(0, 0), src = Layout(8, 8);
     Image source(8, 8, 1), result = Result(0, 0);

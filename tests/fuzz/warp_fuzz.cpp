@@ -6,7 +6,8 @@
 // byte each, at most 24), then the 26 destination and 26 source points,
 // then the source pixels (repeated as needed). Points come either as bytes
 // scaled into the image, as img_warp makes them, or (mode bit 1) as raw
-// floats, which may be huge or not numbers. Coordinates are raw floats.
+// floats, which may be huge or not numbers; the source is in Tk's layout
+// or (mode bit 2) packed in three bytes. Coordinates are raw floats.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -43,18 +44,23 @@ void ReadPoints(Reader &in, bool raw, int width, int height, velk::WarpPoint poi
     }
 }
 
-void WarpImage(Reader &in, bool raw) {
+void WarpImage(Reader &in, bool raw, bool packed) {
     const int dstWidth = in.Byte() % 25, dstHeight = in.Byte() % 25;
     const int srcWidth = in.Byte() % 25, srcHeight = in.Byte() % 25;
     velk::WarpPoint dst[kPoints], src[kPoints];
     ReadPoints(in, raw, dstWidth, dstHeight, dst);
     ReadPoints(in, raw, srcWidth, srcHeight, src);
-    // The source in Tk's layout, its bytes the rest of the input, repeated.
-    std::vector<unsigned char> source(static_cast<size_t>(srcWidth) * srcHeight * 4);
+    // The source in Tk's layout, or packed as blue, green, red; its bytes
+    // the rest of the input, repeated.
+    const int pixelSize = packed ? 3 : 4;
+    std::vector<unsigned char> source(static_cast<size_t>(srcWidth) * srcHeight * pixelSize);
     for (size_t i = 0; i < source.size(); i++)
         source[i] = in.at < in.size ? in.data[in.at + i % (in.size - in.at)] : 0;
+    const velk::PixelBlock block =
+        packed ? velk::PixelBlock{source.data(), srcWidth, srcHeight, srcWidth * 3, 3, {2, 1, 0}}
+               : velk::PixelBlock{source.data(), srcWidth, srcHeight, srcWidth * 4, 4, {0, 1, 2}};
     std::vector<unsigned char> destination(static_cast<size_t>(dstWidth) * dstHeight * 4);
-    velk::warp_image(dst, src, {source.data(), srcWidth, srcHeight, srcWidth * 4, 4, {0, 1, 2}},
+    velk::warp_image(dst, src, block,
                      velk::WarpResultBlock(destination.data(), dstWidth, dstHeight));
 }
 
@@ -81,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         if (mode & 1) {
             MapCoords(in);
         } else {
-            WarpImage(in, (mode & 2) != 0);
+            WarpImage(in, (mode & 2) != 0, (mode & 4) != 0);
         }
     } catch (const velk_escape &) {
     }
