@@ -1,9 +1,10 @@
-// img_warp on a 512 x 512 noise photo as scripts call it (blanking the
-// destination, getting both blocks and putting the result included), and
-// the warp kernel alone on plain buffers. The destination grid is the
-// face-like layout of the tests, whose cells are axis-aligned; the source
-// grid moves each point a little, so every source cell is a general quad.
-// Peer: Pillow's MESH transform over the same 60 cells (bench/peers/warp.py).
+// img_warp on noise photos 128, 512 and 2048 pixels a side, as scripts
+// call it (blanking the destination, getting both blocks and putting the
+// result included), and the warp kernel alone on plain buffers. The
+// destination grid is the face-like layout of the tests, whose cells are
+// axis-aligned; the source grid moves each point a little, so every source
+// cell is a general quad. Peer: Pillow's MESH transform over the same 60
+// cells (bench/peers/warp.py).
 #include <benchmark/benchmark.h>
 
 #include <cmath>

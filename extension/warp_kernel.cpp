@@ -2,10 +2,8 @@
 
 #include <cmath>
 #include <cstdarg>
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <new>
 
 #include "escape.h"
 #include "texfund.h"
