@@ -1,20 +1,17 @@
 // The error escape's message: "message: origin", cut to 1024 characters,
 // and a line end.
+#include "escape.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "escape.h"
+#include "raised.h"
 
 namespace {
 
 std::string Raise(const char *message, const char *origin) {
-    try {
-        escape_error(message, origin);
-    } catch (const velk_escape &) {
-        return escape_message;
-    }
-    return "not raised";
+    return Raised([&] { escape_error(message, origin); });
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Projective mappings: corners land on corners for random quads, the
 // affine and rectangle special cases, and the message of each degenerate
 // case.
+#include "raised.h"
 #include "texfund.h"
 
 #include <gtest/gtest.h>
@@ -30,17 +31,6 @@ void ExpectCornersMap(const pmap_matrix M, const pmap_quad from, const pmap_quad
         EXPECT_NEAR(X, to[i][0], 1e-9 * (1 + std::fabs(to[i][0]))) << "corner " << i;
         EXPECT_NEAR(Y, to[i][1], 1e-9 * (1 + std::fabs(to[i][1]))) << "corner " << i;
     }
-}
-
-// The escape's text from running a mapping, or "" when it succeeded.
-template <typename Run>
-std::string Raised(Run run) {
-    try {
-        run();
-    } catch (const velk_escape &) {
-        return escape_message;
-    }
-    return "";
 }
 
 // A convex quad around a random centre: corners at increasing angles, in

@@ -2,6 +2,7 @@
 // the triangle table, each pixel's source position (a homography solved
 // directly per cell, barycentric weights per triangle), the sampling rule,
 // the coordinate mapping, the failures and their diagnostics.
+#include "raised.h"
 #include "warp_kernel.h"
 
 #include <gtest/gtest.h>
@@ -49,17 +50,6 @@ Points Turned(int width, int height, double angle, double jitter) {
              static_cast<float>(cy + s * x + c * y + nudge(random))};
     }
     return points;
-}
-
-// The escape's text from running a step of the warp, or "" when it passed.
-template <typename Run>
-std::string Raised(Run run) {
-    try {
-        run();
-    } catch (const velk_escape &) {
-        return escape_message;
-    }
-    return "";
 }
 
 WarpPoint PointOf(const velk::WarpGrid &grid, int index) {
