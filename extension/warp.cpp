@@ -73,11 +73,15 @@ int img_warp_cmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]
         return TCL_ERROR;
     }
 
-    // The destination is cleared first: a destination that is also the
-    // source is read back black.
-    Tk_PhotoBlank(dstPhoto);
-    Tk_PhotoGetImage(dstPhoto, &dstBlock);
-    Tk_PhotoGetImage(srcPhoto, &srcBlock);
+    // The destination is blank before the warp: a destination that is also
+    // the source is read back black, and a failed warp leaves it blank.
+    // Otherwise nothing reads it meanwhile and the full-size put below
+    // writes every pixel, so the blanking is needed only when the warp fails.
+    const bool destinationIsSource = dstPhoto == srcPhoto;
+    if (destinationIsSource) {
+        Tk_PhotoBlank(dstPhoto);
+        Tk_PhotoGetImage(srcPhoto, &srcBlock);
+    }
     const int width = dstBlock.width, height = dstBlock.height;
     if (width <= 0 || height <= 0) return TCL_OK;  // nothing to fill
     std::unique_ptr<unsigned char[]> result;
@@ -87,6 +91,7 @@ int img_warp_cmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]
         velk::warp_image(dstPoints, srcPoints, pixel_block(srcBlock),
                          velk::WarpResultBlock(result.get(), width, height));
     } catch (const velk_escape &) {
+        if (!destinationIsSource) Tk_PhotoBlank(dstPhoto);
         Tcl_AppendResult(interp, escape_message, nullptr);
         return TCL_ERROR;
     }
