@@ -43,22 +43,17 @@ void Blend3Kernel(benchmark::State &state, int size) {
     }
 }
 
-void MinimumKernel(benchmark::State &state, int size) {
+// img_minimum's and img_maximum's kernels: out = combine(a, b).
+template <void (*Combine)(const velk::PixelBlock &, const velk::PixelBlock &,
+                          const velk::PixelBlock &)>
+void CombineKernel(benchmark::State &state, int size) {
     NoiseBlock a(size, 1), b(size, 2), out(size, 3);
     for (auto _ : state) {
-        velk::MinimumOf(a.block, b.block, out.block);
+        Combine(a.block, b.block, out.block);
         benchmark::DoNotOptimize(out.block.pixels);
         benchmark::ClobberMemory();
     }
 }
-
-void MaximumKernel(benchmark::State &state, int size) {
-    NoiseBlock a(size, 1), b(size, 2), out(size, 3);
-    for (auto _ : state) {
-        velk::MaximumOf(a.block, b.block, out.block);
-        benchmark::DoNotOptimize(out.block.pixels);
-        benchmark::ClobberMemory();
-    }
 }
 
 // Runs a command whose words name photos made here: "$dst" is a blank
@@ -100,9 +95,12 @@ const bool registered = [] {
         void (*run)(benchmark::State &, int);
     };
     const Case cases[] = {
-        {"blend3/kernel", Blend3Kernel},   {"blend3/command", Blend3Command},
-        {"minimum/kernel", MinimumKernel}, {"minimum/command", MinimumCommand},
-        {"maximum/kernel", MaximumKernel}, {"maximum/command", MaximumCommand},
+        {"blend3/kernel", Blend3Kernel},
+        {"blend3/command", Blend3Command},
+        {"minimum/kernel", CombineKernel<velk::MinimumOf>},
+        {"minimum/command", MinimumCommand},
+        {"maximum/kernel", CombineKernel<velk::MaximumOf>},
+        {"maximum/command", MaximumCommand},
     };
     for (const Case &c : cases) {
         for (int size : kSizes) {
