@@ -54,7 +54,6 @@ void CombineKernel(benchmark::State &state, int size) {
         benchmark::ClobberMemory();
     }
 }
-}
 
 // Runs a command whose words name photos made here: "$dst" is a blank
 // destination, "$1", "$2", "$3" are noise photos.
