@@ -144,19 +144,21 @@ proc image-accumulate-maximum {dst src} {
     img_maximum $dst $src
 }
 
-# min becomes the per-channel minimum of i1, i2 and i3, taking i1's size.
-# The weights are ignored.
+# min becomes the per-channel minimum of i1, i2 and i3 and takes their size,
+# whatever size it had. The weights are ignored.
 proc image-minimum3 {min wt1 i1 wt2 i2 wt3 i3} {
     image-check-same-size $i1 $i2 $i3
+    $min configure -width 0 -height 0
     $min copy $i1 -shrink
     img_minimum $min $i2
     img_minimum $min $i3
 }
 
-# max becomes the per-channel maximum of i1, i2 and i3, taking i1's size.
-# The weights are ignored.
+# max becomes the per-channel maximum of i1, i2 and i3 and takes their size,
+# whatever size it had. The weights are ignored.
 proc image-maximum3 {max wt1 i1 wt2 i2 wt3 i3} {
     image-check-same-size $i1 $i2 $i3
+    $max configure -width 0 -height 0
     $max copy $i1 -shrink
     img_maximum $max $i2
     img_maximum $max $i3
