@@ -21,9 +21,9 @@ foreach script {
     libface/image.tcl libface/bytes.tcl libface/file.tcl
     libface/vertices.tcl libface/ge.tcl libface/landmarks.tcl
 } {
-    set path [file join $env(SCRIPTS_DIR) $script]
-    if {[file exists $path]} {
-        source $path
+    set scriptFile [file join $env(SCRIPTS_DIR) $script]
+    if {[file exists $scriptFile]} {
+        source $scriptFile
     }
 }
 
