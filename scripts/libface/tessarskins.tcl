@@ -18,7 +18,687 @@ namespace eval ::tessarskins {
 # Skin records, the .skn file format and the draw scripts
 # ---------------------------------------------------------------------------
 
-# @@SKIN-RECORDS@@
+# A skin's record is the global array ::tessarskins::ID; it exists while its
+# element `name` does. The procs inside the namespace call the global
+# `binary`, `read` and `load` by their full names, since the namespace's own
+# procs of those names would be found first.
+
+# The sections of a skin file after its two heading lines, in file order:
+# count element, list element.
+set ::tessarskins::sections {nseg segs npol pols ndef defs ntex texs njnt jnts nver vers}
+
+proc ::tessarskins::load {id} {
+    upvar #0 ::tessarskins::$id d
+    if {![info exists d(name)]} {
+        set d(name) [file rootname [file tail $id]]
+        ::tessarskins::read $id
+    }
+}
+
+# Reads the .skn file at path ID into the record, then validates and
+# converts it. Lines are found by position only; the count lines are checked
+# as they are met so that a malformed file fails with the skin's name and
+# the section at fault instead of misreading the sections after it.
+proc ::tessarskins::read {id {nofix 0}} {
+    upvar #0 ::tessarskins::$id d
+    if {![info exists d(name)]} {
+        set d(name) [file rootname [file tail $id]]
+    }
+    set lines [split [read-file $id] \n]
+    if {[llength $lines] < 2} {
+        error "$d(name): file ends before the name and x lines"
+    }
+    set d(name) [lindex $lines 0]
+    set d(x) [lindex $lines 1]
+    set at 2
+    foreach {count list} $::tessarskins::sections {
+        if {$at >= [llength $lines]} {
+            error "$d(name): file ends before the $list count"
+        }
+        set line [lindex $lines $at]
+        if {![regexp {^[ \t]*0*([0-9]+)[ \t]*$} $line -> digits]} {
+            error "$d(name): $list count is not a non-negative integer: $line"
+        }
+        incr at
+        if {[string length $digits] > 9 || $at + $digits > [llength $lines]} {
+            error "$d(name): botched $list"
+        }
+        set d($count) $digits
+        set d($list) [lrange $lines $at [expr {$at + $digits - 1}]]
+        incr at $digits
+    }
+    ::tessarskins::validate $id
+    ::tessarskins::binary $id $nofix
+}
+
+# Checks the list forms of a freshly read or made skin: counts, element
+# sizes, numbers and non-negative vertex indices. The index messages name the
+# first element equal to the offending one, as a glob-style search finds it.
+proc ::tessarskins::validate {id} {
+    upvar #0 ::tessarskins::$id d
+    set name [skin-name $id]
+    set lists {segs pols defs texs jnts vers}
+    if {[info exists d(nrms)]} {
+        lappend lists nrms
+    }
+    foreach {count list} [list {*}$::tessarskins::sections nnrm nrms] {
+        if {$list in $lists && [llength $d($list)] != $d($count)} {
+            error "$name: botched $list"
+        }
+    }
+    foreach p $d(pols) {
+        if {[catch {llength $p} size] || $size != 3} {
+            error "$name: polygon [lsearch $d(pols) $p] not triangle: $p"
+        }
+    }
+    foreach c $d(texs) {
+        if {[catch {llength $c} size] || $size != 2} {
+            error "$name: texture [lsearch $d(texs) $c] wrong size: $c"
+        }
+    }
+    if {[info exists d(nrms)]} {
+        foreach v $d(vers) {
+            if {[catch {llength $v} size] || $size != 3} {
+                error "$name: vertex [lsearch $d(vers) $v] wrong size: $v"
+            }
+        }
+        set i 0
+        foreach n $d(nrms) {
+            if {[catch {llength $n} size] || $size != 3} {
+                error "$name: normal $i wrong size: $n"
+            }
+            incr i
+        }
+        if {$d(nnrm) != $d(nver)} {
+            error "$name: $d(nnrm) normals for $d(nver) vertices"
+        }
+    } else {
+        foreach v $d(vers) {
+            if {[catch {llength $v} size] || $size != 6} {
+                error "$name: vertex coord [lsearch $d(vers) $v] wrong size: $v"
+            }
+        }
+    }
+    ::tessarskins::check-indices $name $d(pols)
+    ::tessarskins::check-reals $name texture $d(texs)
+    ::tessarskins::check-reals $name vertex $d(vers)
+    if {[info exists d(nrms)]} {
+        ::tessarskins::check-reals $name normal $d(nrms)
+    }
+}
+
+# Every vertex index must be a plain non-negative decimal integer of at most
+# nine digits. Whether it lies below the vertex count is checked after the
+# seam repair, which may add vertices.
+proc ::tessarskins::check-indices {name pols} {
+    set text [join $pols " "]
+    if {![regexp {[^0-9 \t]|[0-9]{10}} [regsub -all {(^|[ \t])0+(?=[0-9])} $text {\1}]]} {
+        return
+    }
+    set i 0
+    foreach p $pols {
+        if {[lsearch -not -regexp $p {^0*[0-9]{1,9}$}] >= 0} {
+            error "$name: polygon $i bad vertex index: $p"
+        }
+        incr i
+    }
+}
+
+# Every number of the lines must read as a real.
+proc ::tessarskins::check-reals {name what lines} {
+    if {![catch {::binary format f* [concat {*}$lines]}]} {
+        return
+    }
+    set i 0
+    foreach line $lines {
+        if {[catch {::binary format f* $line}]} {
+            error "$name: $what $i not numeric: $line"
+        }
+        incr i
+    }
+}
+
+# Vertex indices must name existing vertices and texture coordinates (the
+# draw script binds both arrays to the same indices), so that nothing reads
+# beyond a packed array.
+proc ::tessarskins::check-index-range {name pols nver ntex} {
+    set used [lsort -integer -unique [concat {*}$pols]]
+    if {$used eq "" || [lindex $used end] < min($nver, $ntex)} {
+        return
+    }
+    set i 0
+    foreach p $pols {
+        foreach v $p {
+            if {$v >= $nver} {
+                error "$name: polygon $i vertex index beyond the $nver vertices: $p"
+            }
+            if {$v >= $ntex} {
+                error "$name: polygon $i vertex index beyond the $ntex texture coordinates: $p"
+            }
+        }
+        incr i
+    }
+}
+
+# Turns the list forms into the packed arrays, repairing the texture seam of
+# mirrored heads on the way unless NOFIX is true or the file is a base head
+# ("C000NN*.skn"), whose seam twins the rendering pipeline makes itself.
+proc ::tessarskins::binary {id nofix} {
+    upvar #0 ::tessarskins::$id d
+    set vers $d(vers)
+    set texs $d(texs)
+    set pols $d(pols)
+    unset d(vers) d(texs) d(pols)
+    if {[info exists d(nrms)]} {
+        set nrms $d(nrms)
+        unset d(nrms) d(nnrm)
+    } else {
+        set positions {}
+        set nrms {}
+        foreach line $vers {
+            lappend positions [lrange $line 0 2]
+            lappend nrms [lrange $line 3 5]
+        }
+        set vers $positions
+    }
+    # Decimal indices with leading zeros would otherwise read as octal.
+    if {[lsearch -regexp [concat {*}$pols] {^0[0-9]}] >= 0} {
+        set pols [lmap p $pols {regsub -all {(^|[ \t])0+([0-9])} $p {\1\2}}]
+    }
+    unset -nocomplain d(duplicated-vertices) d(rewritten-polygons)
+    if {!$nofix && ![string match C000NN*.skn [file tail $id]]} {
+        ::tessarskins::fix-brenk-textures $id vers nrms texs pols
+    }
+    ::tessarskins::check-index-range [skin-name $id] $pols $d(nver) $d(ntex)
+    skin-vertices-set $id $vers
+    skin-normals-set $id $nrms
+    skin-textures-set $id $texs
+    skin-polygons-set $id $pols
+}
+
+# Seam repair on the caller's vertex, normal, texture and triangle lists: a
+# centre-line vertex at the texture's left edge (u = 0) gets a twin at the
+# right edge (u = 1) in its free mirror slot, and the triangles that reach
+# across to the right half of the texture are rewritten to use the twin.
+proc ::tessarskins::fix-brenk-textures {id versName nrmsName texsName polsName} {
+    upvar #0 ::tessarskins::$id d
+    upvar 1 $versName vers $nrmsName nrms $texsName texs $polsName pols
+    set flat [concat {*}$pols]
+    set used [lsort -integer -unique $flat]
+    foreach v $used {
+        set isUsed($v) 1
+    }
+    set twins {}
+    set replacements [dict create]
+    foreach v $used {
+        if {$v >= 800} {
+            puts "fix-brenk-textures: unexpected vertex $v?"
+            continue
+        }
+        # The mirror slot in the game's head layout.
+        set s [expr {$v < 300 ? $v + 300 : $v < 600 ? $v - 300 : $v < 700 ? $v + 100 : $v - 100}]
+        if {[info exists isUsed($s)]} {
+            continue
+        }
+        if {$v >= 300 && $v < 600 || $v >= 700} {
+            puts "fix-brenk-textures: vertex $v has no symmetric partner at $s?"
+            continue
+        }
+        if {$v >= [llength $texs] || [lindex $texs $v 0] != 0} {
+            continue
+        }
+        lappend twins $v $s
+        while {[llength $vers] <= $s} {
+            lappend vers {0 0 0}
+            lappend nrms {0 0 1}
+        }
+        while {[llength $texs] <= $s} {
+            lappend texs {0 0}
+        }
+        set d(nver) [llength $vers]
+        set d(ntex) [llength $texs]
+        lset vers $s [lindex $vers $v]
+        lset nrms $s [lindex $nrms $v]
+        lset texs $s [list 1 [lindex $texs $v 1]]
+        # Each triangle using v, once, that reaches the texture's right half.
+        set last -1
+        foreach at [lsearch -all -exact $flat $v] {
+            set t [expr {$at / 3}]
+            if {$t == $last} {
+                continue
+            }
+            set last $t
+            set p [lindex $pols $t]
+            foreach w $p {
+                if {$w < [llength $texs] && [lindex $texs $w 0] > 0.5} {
+                    dict lappend replacements $p $v $s
+                    break
+                }
+            }
+        }
+    }
+    dict for {p swaps} $replacements {
+        set at [lsearch -exact $pols $p]
+        if {$at < 0} {
+            puts "didn't find polygon $p in polygons!"
+            continue
+        }
+        lset pols $at [lmap w $p {
+            expr {[dict exists $swaps $w] ? [dict get $swaps $w] : $w}
+        }]
+    }
+    set d(duplicated-vertices) $twins
+    set d(rewritten-polygons) $replacements
+}
+
+# Recomputes the vertex normals. skn_normals writes into the record's
+# normals array in place, so no assignment is needed here.
+proc ::tessarskins::new-normals {id} {
+    ::tessarskins::load $id
+    upvar #0 ::tessarskins::$id d
+    skn_normals $d(pols-array) $d(vers-array) $d(nrml-array) \
+        [ints-as-bytes [skin-duplicated-vertices $id]]
+}
+
+# Starts a record afresh for a make, with its name and list-form sections.
+proc ::tessarskins::make-record {id name x lists} {
+    upvar #0 ::tessarskins::$id d
+    unset -nocomplain d
+    set d(name) $name
+    set d(x) $x
+    foreach {list value} $lists {
+        if {[catch {llength $value} size]} {
+            error "$name: $list is not a list"
+        }
+        set d($list) $value
+        set d([dict get {segs nseg pols npol defs ndef texs ntex jnts njnt vers nver
+            nrms nnrm} $list]) $size
+    }
+}
+
+proc skin-make {id name x segs pols defs texs jnts vers {nofix 0}} {
+    ::tessarskins::make-record $id $name $x [list segs $segs pols $pols defs $defs \
+        texs $texs jnts $jnts vers $vers]
+    ::tessarskins::validate $id
+    ::tessarskins::binary $id $nofix
+}
+
+proc skin-make-with-normals {id name x segs pols defs texs jnts vers nrms {nofix 0}} {
+    ::tessarskins::make-record $id $name $x [list segs $segs pols $pols defs $defs \
+        texs $texs jnts $jnts vers $vers nrms $nrms]
+    ::tessarskins::validate $id
+    ::tessarskins::binary $id $nofix
+}
+
+# Makes a skin from packed arrays as they are, without validation or seam
+# repair (the head and wig merge builds them), but only of whole elements.
+proc skin-make-binary {id name x segs bpols defs btexs jnts bvers bnrml dupv rewp} {
+    foreach {bytes size what} [list $bpols 12 polygons $btexs 8 textures $bvers 12 vertices \
+                                   $bnrml 12 normals] {
+        if {[string length $bytes] % $size != 0} {
+            error "$name: $what array of [string length $bytes] bytes is not whole elements"
+        }
+    }
+    upvar #0 ::tessarskins::$id d
+    unset -nocomplain d
+    array set d [list name $name x $x nseg [llength $segs] segs $segs ndef [llength $defs] \
+        defs $defs njnt [llength $jnts] jnts $jnts \
+        npol [expr {[string length $bpols] / 12}] pols-array $bpols \
+        ntex [expr {[string length $btexs] / 8}] texs-array $btexs \
+        nver [expr {[string length $bvers] / 12}] vers-array $bvers nrml-array $bnrml \
+        duplicated-vertices $dupv rewritten-polygons $rewp]
+    ::tessarskins::check-size $id normals
+}
+
+proc skin-exists {id} {
+    upvar #0 ::tessarskins::$id d
+    info exists d(name)
+}
+
+proc skin-copy {new newname old} {
+    ::tessarskins::load $old
+    upvar #0 ::tessarskins::$new d ::tessarskins::$old source
+    if {$new ne $old} {
+        unset -nocomplain d
+        array set d [array get source]
+    }
+    set d(name) $newname
+    return $new
+}
+
+# A copy with the unused vertices dropped and the rest renumbered in order of
+# first use by the triangles; seam twins become ordinary vertices. The caches
+# go too: they hold vertex numbers of the old numbering.
+proc skin-compress {new newname old} {
+    skin-copy $new $newname $old
+    upvar #0 ::tessarskins::$new d
+    unset -nocomplain d(duplicated-vertices) d(rewritten-polygons)
+    foreach cache {proc mesh-proc sphere-proc sphere-mesh-proc planes planes-no-dups extrema
+        centerline-vertices points points-file} {
+        unset -nocomplain d($cache)
+    }
+    set vers [skin-vertices-raw $new]
+    set nrml [skin-normals-raw $new]
+    set texs [skin-textures-raw $new]
+    set newVers {}
+    set newNrml {}
+    set newTexs {}
+    set newPols {}
+    set renumbered [dict create]
+    foreach v [skin-polygons-raw $new] {
+        if {![dict exists $renumbered $v]} {
+            dict set renumbered $v [dict size $renumbered]
+            set at [expr {3 * $v}]
+            lappend newVers {*}[lrange $vers $at $at+2]
+            lappend newNrml {*}[lrange $nrml $at $at+2]
+            set at [expr {2 * $v}]
+            set uv [lrange $texs $at $at+1]
+            lappend newTexs {*}[expr {[llength $uv] == 2 ? $uv : {0 0}}]
+        }
+        lappend newPols [dict get $renumbered $v]
+    }
+    set kept [dict size $renumbered]
+    set d(nver) $kept
+    set d(ntex) $kept
+    set first [lindex $d(defs) 0]
+    if {![catch {llength $first} size] && $size >= 3} {
+        lset d(defs) 0 [lreplace $first 2 2 $kept]
+    }
+    skin-vertices-set-ptr $new [binary format f* $newVers]
+    skin-normals-set-ptr $new [binary format f* $newNrml]
+    skin-textures-set-ptr $new [binary format f* $newTexs]
+    skin-polygons-set-ptr $new [binary format i* $newPols]
+    return $new
+}
+
+proc skin-delete {id} {
+    unset -nocomplain ::tessarskins::$id
+}
+
+# ---------------------------------------------------------------------------
+# Writing
+# ---------------------------------------------------------------------------
+
+# Reals as the .skn files hold them: %.12g, with ".0" on any that would
+# otherwise read as an integer.
+proc ::tessarskins::format-reals {perLine reals} {
+    set lineFormat "[string repeat {%.12g } [expr {$perLine - 1}]]%.12g\n"
+    set count [expr {[llength $reals] / $perLine}]
+    if {[catch {format [string repeat $lineFormat $count] {*}$reals} text]} {
+        # Only a NaN fails to format; it is written as the interpreter
+        # spells it.
+        set texts [lmap r $reals {
+            if {[catch {format %.12g $r} t]} {set t NaN} else {set t}
+        }]
+        set lineFormat "[string repeat {%s } [expr {$perLine - 1}]]%s\n"
+        set text [format [string repeat $lineFormat $count] {*}$texts]
+    }
+    regsub -all {(?:^|\s)-?[0-9]+(?=\s|$)} $text {&.0}
+}
+
+# Writes the record to the file whose path is its id. The whole text is
+# made before the file is opened, and a record whose arrays disagree with its
+# counts is refused, so no half or inconsistent file is left.
+proc skin-write {id} {
+    ::tessarskins::load $id
+    upvar #0 ::tessarskins::$id d
+    foreach what {polygons vertices normals textures} {
+        ::tessarskins::check-size $id $what
+    }
+    set text "$d(name)\n$d(x)\n"
+    ::tessarskins::append-section text $d(segs)
+    append text $d(npol) \n
+    binary scan $d(pols-array) i* indices
+    if {$indices ne ""} {
+        append text [format [string repeat "%d %d %d\n" $d(npol)] {*}$indices]
+    }
+    ::tessarskins::append-section text $d(defs)
+    append text $d(ntex) \n [::tessarskins::format-reals 2 [skin-textures-raw $id]]
+    ::tessarskins::append-section text $d(jnts)
+    append text $d(nver) \n
+    set interleaved {}
+    foreach {x y z} [skin-vertices-raw $id] {nx ny nz} [skin-normals-raw $id] {
+        lappend interleaved $x $y $z $nx $ny $nz
+    }
+    append text [::tessarskins::format-reals 6 $interleaved]
+    set f [open $id w]
+    try {
+        puts -nonewline $f $text
+    } finally {
+        close $f
+    }
+}
+
+proc ::tessarskins::append-section {textName lines} {
+    upvar 1 $textName text
+    append text [llength $lines] \n
+    foreach line $lines {
+        append text $line \n
+    }
+}
+
+# ---------------------------------------------------------------------------
+# Accessors and setters
+# ---------------------------------------------------------------------------
+
+# The simple accessors: command, record element.
+foreach {command element} {
+    skin-name name skin-x x skin-segs segs skin-defs defs skin-jnts jnts
+    skin-n-polygons npol skin-n-vertices nver skin-n-textures ntex skin-n-normals nver
+    skin-polygons-ptr pols-array skin-vertices-ptr vers-array
+    skin-normals-ptr nrml-array skin-textures-ptr texs-array
+} {
+    proc $command {id} [string map [list @ $element] {
+        ::tessarskins::load $id
+        upvar #0 ::tessarskins::$id d
+        return $d(@)
+    }]
+}
+
+# The packed arrays as numbers: kind, element, binary type, numbers per
+# element, count element and the size message's noun.
+set ::tessarskins::arrays {
+    polygon pols-array i 3 npol polygons
+    vertex vers-array f 3 nver vertices
+    normal nrml-array f 3 nver normals
+    texture texs-array f 2 ntex textures
+}
+
+# Fails with the size message when the array is not the size its count says.
+proc ::tessarskins::check-size {id what} {
+    upvar #0 ::tessarskins::$id d
+    foreach {- element - per count noun} $::tessarskins::arrays {
+        if {$noun ne $what} {
+            continue
+        }
+        set expected [expr {$per * 4 * $d($count)}]
+        if {[string length $d($element)] != $expected} {
+            error "wrong number of $noun: [string length $d($element)] bytes should be $expected"
+        }
+    }
+}
+
+foreach {kind element type per count noun} $::tessarskins::arrays {
+    set names [lrange {a b c} 0 $per-1]
+    set map [list @KIND@ $kind @ARRAY@ $element @TYPE@ $type @PER@ $per @NOUN@ $noun \
+                 @NAMES@ $names @VALUES@ \$[join $names " \$"]]
+    proc skin-${noun}-raw {id} [string map $map {
+        ::tessarskins::load $id
+        upvar #0 ::tessarskins::$id d
+        binary scan $d(@ARRAY@) @TYPE@* numbers
+        return $numbers
+    }]
+    proc skin-${kind} {id i} [string map $map {
+        ::tessarskins::load $id
+        upvar #0 ::tessarskins::$id d
+        if {![string is integer -strict $i] || $i < 0} {
+            error "[skin-name $id]: bad @KIND@ index \"$i\""
+        }
+        set at [expr {@PER@ * 4 * $i}]
+        if {![binary scan $d(@ARRAY@) @${at}@TYPE@@PER@ element]} {
+            error "[skin-name $id]: no @KIND@ $i"
+        }
+        return $element
+    }]
+    proc skin-${noun} {id} [string map $map {
+        set elements {}
+        foreach {@NAMES@} [skin-@NOUN@-raw $id] {
+            lappend elements [list @VALUES@]
+        }
+        return $elements
+    }]
+    proc skin-${noun}-set-ptr {id bytes} [string map $map {
+        ::tessarskins::load $id
+        upvar #0 ::tessarskins::$id d
+        set d(@ARRAY@) $bytes
+        ::tessarskins::check-size $id @NOUN@
+    }]
+    proc skin-${noun}-set {id list} [string map $map {
+        skin-@NOUN@-set-ptr $id [binary format @TYPE@* [concat {*}$list]]
+    }]
+}
+unset -nocomplain command element kind type per count noun names map
+
+# Duplicates keep their originals' positions: the pairs are applied before
+# the vertices are stored.
+proc skin-vertices-set {id list} {
+    foreach {original duplicate} [skin-duplicated-vertices $id] {
+        lset list $duplicate [lindex $list $original]
+    }
+    skin-vertices-set-ptr $id [binary format f* [concat {*}$list]]
+}
+
+proc skin-zero-textures {id} {
+    ::tessarskins::load $id
+    upvar #0 ::tessarskins::$id d
+    set d(ntex) $d(nver)
+    skin-textures-set-ptr $id [binary format x[expr {8 * $d(nver)}]]
+}
+
+foreach element {duplicated-vertices rewritten-polygons} {
+    proc skin-$element {id} [string map [list @ $element] {
+        ::tessarskins::load $id
+        upvar #0 ::tessarskins::$id d
+        if {[info exists d(@)]} {
+            return $d(@)
+        }
+        return {}
+    }]
+    proc skin-$element-set {id list} [string map [list @ $element] {
+        ::tessarskins::load $id
+        upvar #0 ::tessarskins::$id d
+        set d(@) $list
+    }]
+}
+unset element
+
+# ---------------------------------------------------------------------------
+# Draw scripts for the 3-D view
+# ---------------------------------------------------------------------------
+
+# The line that binds a draw script's `d` to the skin's record.
+proc ::tessarskins::record-binding {id} {
+    return "  upvar #0 [list ::tessarskins::$id] d\n"
+}
+
+# The lines of the draw script after the record binding; @COUNT@ is the
+# number of indices.
+set ::tessarskins::render-lines {  glEnableClientState GL_VERTEX_ARRAY
+  glEnableClientState GL_NORMAL_ARRAY
+  glEnableClientState GL_TEXTURE_COORD_ARRAY
+  gleVertexPointer 3 GL_FLOAT 0 $d(vers-array)
+  gleNormalPointer GL_FLOAT 0 $d(nrml-array)
+  gleTexCoordPointer 2 GL_FLOAT 0 $d(texs-array)
+  gleDrawElements GL_TRIANGLES @COUNT@ GL_UNSIGNED_INT $d(pols-array)
+  glDisableClientState GL_VERTEX_ARRAY
+  glDisableClientState GL_NORMAL_ARRAY
+  glDisableClientState GL_TEXTURE_COORD_ARRAY
+}
+
+# The script that draws the skin from the arrays its record holds when the
+# script runs, so a deformed skin is drawn again without a new script.
+proc skin-render-script {id} {
+    set count [expr {3 * [skin-n-polygons $id]}]
+    set lines [string map [list @COUNT@ $count] ${::tessarskins::render-lines}]
+    return [::tessarskins::record-binding $id]$lines
+}
+
+# Returns the draw proc cached in the record's element CACHE, defining it
+# from the body that BODYSCRIPT (evaluated in the caller) makes on first use.
+# All generators share one counter: skinproc1, skinproc2, ...
+proc ::tessarskins::cached-proc {id cache bodyScript} {
+    ::tessarskins::load $id
+    upvar #0 ::tessarskins::$id d
+    if {![info exists d($cache)]} {
+        set body [uplevel 1 $bodyScript]
+        set name skinproc[incr ::tessarskins::nproc]
+        proc ::$name {} $body
+        set d($cache) $name
+    }
+    return $d($cache)
+}
+
+proc skin-renderer {id} {
+    ::tessarskins::cached-proc $id proc {skin-render-script $id}
+}
+
+# Every distinct edge of the triangles as a flat list of pairs, lower index
+# first.
+proc ::tessarskins::edges {id} {
+    set edges [dict create]
+    foreach {a b c} [skin-polygons-raw $id] {
+        foreach {v w} [list $a $b $b $c $c $a] {
+            dict set edges [expr {min($v, $w)}] [expr {max($v, $w)}] 1
+        }
+    }
+    set pairs {}
+    dict for {v ends} $edges {
+        foreach w [dict keys $ends] {
+            lappend pairs $v $w
+        }
+    }
+    return $pairs
+}
+
+proc skin-mesh-renderer {id} {
+    ::tessarskins::cached-proc $id mesh-proc {
+        set body [::tessarskins::record-binding $id]
+        append body "  glEnableClientState GL_VERTEX_ARRAY\n"
+        append body "  gleVertexPointer 3 GL_FLOAT 0 \$d(vers-array)\n"
+        append body "  glBegin GL_LINES\n"
+        foreach {v w} [::tessarskins::edges $id] {
+            append body "glArrayElement $v\nglArrayElement $w\n"
+        }
+        append body "  glEnd\n  glDisableClientState GL_VERTEX_ARRAY\n"
+    }
+}
+
+# Vertex v wrapped onto the unit sphere about (0.1, 0, 0).
+proc ::tessarskins::sphere-point {id v} {
+    ::geometry::v3norm [::geometry::v3sub [skin-vertex $id $v] {0.1 0 0}]
+}
+
+proc skin-sphere-renderer {id} {
+    ::tessarskins::cached-proc $id sphere-proc {
+        set body "  glBegin GL_TRIANGLES\n"
+        foreach v [skin-polygons-raw $id] {
+            set s [::tessarskins::sphere-point $id $v]
+            append body "  glTexCoord2d [skin-texture $id $v]\n" \
+                "  glNormal3d $s\n  glVertex3d $s\n"
+        }
+        append body "  glEnd\n"
+    }
+}
+
+proc skin-sphere-mesh-renderer {id} {
+    ::tessarskins::cached-proc $id sphere-mesh-proc {
+        set body "  glColor3f 1.0 1.0 1.0\n  glBegin GL_LINES\n"
+        foreach v [::tessarskins::edges $id] {
+            append body "  glVertex3d [::tessarskins::sphere-point $id $v]\n"
+        }
+        append body "  glEnd\n"
+    }
+}
 
 # ---------------------------------------------------------------------------
 # Mesh queries and landmark helpers
