@@ -23,17 +23,28 @@ namespace frustum {
 
 enum class Status {
     Ok,
-    StackOverflow,      // push beyond the stack depth
-    StackUnderflow,     // pop of the last matrix
-    InvalidOperation,   // begin inside begin, end without begin, ...
-    InvalidValue,       // bad size, bad light index, ...
-    IndexOutOfRange,    // an element index beyond an enabled array
+    StackOverflow,     // push beyond the stack depth
+    StackUnderflow,    // pop of the last matrix
+    InvalidOperation,  // begin inside begin, end without begin, ...
+    InvalidValue,      // bad size, bad light index, ...
+    IndexOutOfRange,   // an element index beyond an enabled array
 };
 
 // The text of a status for error messages ("matrix stack overflow", ...).
 const char *StatusText(Status status);
 
-enum class Capability { Lighting, Light0, Light1, Light2, CullFace, DepthTest, Texture2D };
+// Normalize rescales eye-space normals to unit length before lighting
+// (off by default, as in GL: normals are then used as transformed).
+enum class Capability {
+    Lighting,
+    Light0,
+    Light1,
+    Light2,
+    CullFace,
+    DepthTest,
+    Texture2D,
+    Normalize
+};
 enum class ClientArray { Vertex, Normal, TexCoord };
 enum class MatrixMode { ModelView, Projection };
 enum class Primitive { Triangles, Lines };
@@ -47,8 +58,10 @@ constexpr int kMaxStackDepth = 32;
 
 using Matrix = std::array<double, 16>;  // column-major, as GL keeps it
 
+struct RendererState;  // everything a Renderer holds
+
 class Renderer {
-  public:
+public:
     Renderer(int width, int height);
     ~Renderer();
     Renderer(const Renderer &) = delete;
@@ -70,7 +83,7 @@ class Renderer {
     // State switches.
     void Enable(Capability cap, bool on);
     bool IsEnabled(Capability cap) const;
-    void CullFace(Face face);  // which face is culled (default Back)
+    void CullFace(Face face);     // which face is culled (default Back)
     void FrontFaceCcw(bool ccw);  // default true
 
     // Lights and material. Positions are transformed by the model-view
@@ -105,8 +118,8 @@ class Renderer {
     // Vertex arrays of packed floats. The renderer keeps the pointers, not
     // copies: the caller keeps the memory alive while the array is bound.
     // `count` is the number of floats available.
-    void VertexPointer(const float *data, size_t count);  // 3 per element
-    void NormalPointer(const float *data, size_t count);  // 3 per element
+    void VertexPointer(const float *data, size_t count);    // 3 per element
+    void NormalPointer(const float *data, size_t count);    // 3 per element
     void TexCoordPointer(const float *data, size_t count);  // 2 per element
     void EnableClientState(ClientArray array, bool on);
     bool ClientStateEnabled(ClientArray array) const;
@@ -123,9 +136,8 @@ class Renderer {
     Status TexImage(int width, int height, const uint8_t *rgba);
     void TexWrap(TextureWrap s, TextureWrap t);
 
-  private:
-    struct State;
-    std::unique_ptr<State> state_;
+private:
+    std::unique_ptr<RendererState> state_;
 };
 
 }  // namespace frustum
