@@ -680,23 +680,22 @@ proc ::tessarskins::sphere-point {id v} {
 
 proc skin-sphere-renderer {id} {
     ::tessarskins::cached-proc $id sphere-proc {
-        set body "  glBegin GL_TRIANGLES\n"
+        set body "glBegin GL_TRIANGLES\n"
         foreach v [skin-polygons-raw $id] {
             set s [::tessarskins::sphere-point $id $v]
-            append body "  glTexCoord2d [skin-texture $id $v]\n" \
-                "  glNormal3d $s\n  glVertex3d $s\n"
+            append body "glTexCoord2d [skin-texture $id $v]\nglNormal3d $s\nglVertex3d $s\n"
         }
-        append body "  glEnd\n"
+        append body "glEnd\n"
     }
 }
 
 proc skin-sphere-mesh-renderer {id} {
     ::tessarskins::cached-proc $id sphere-mesh-proc {
-        set body "  glColor3f 1.0 1.0 1.0\n  glBegin GL_LINES\n"
+        set body "glColor3f 1.0 1.0 1.0\nglBegin GL_LINES\n"
         foreach v [::tessarskins::edges $id] {
-            append body "  glVertex3d [::tessarskins::sphere-point $id $v]\n"
+            append body "glVertex3d [::tessarskins::sphere-point $id $v]\n"
         }
-        append body "  glEnd\n"
+        append body "glEnd\n"
     }
 }
 
@@ -706,7 +705,9 @@ proc skin-sphere-mesh-renderer {id} {
 
 # The queries work on the head's axes: y across the face (centre plane
 # y = 0), z out of the face and x up. Results that take a loop over the whole
-# mesh are cached in the record on first use and never refreshed.
+# mesh are cached in the record on first use and never refreshed. A zero
+# divisor (a ray parallel to a plane, a triangle of no area) fails the query
+# rather than passing an infinity on.
 
 # The record of a skin, loaded on first use, for procedures that keep caches.
 proc ::tessarskins::record {skin} {
@@ -814,19 +815,21 @@ proc plane-barycentric-coordinates {plane q} {
     lassign [::tessarskins::plane-project $axis [::geometry::v3sub $q $p0]] u0 v0
     lassign [::tessarskins::plane-project $axis $e1] u1 v1
     lassign [::tessarskins::plane-project $axis $e2] u2 v2
-    set den [expr {$u1 * $v2 - $u2 * $v1}]
+    set den [::geometry::nonzero-divisor [expr {$u1 * $v2 - $u2 * $v1}]]
     list [expr {($u0 * $v2 - $u2 * $v0) / $den}] [expr {($u1 * $v0 - $u0 * $v1) / $den}]
 }
 
 proc plane-closest-to-point {plane q} {
     lassign $plane p p0 e1 e2 n d
-    set s [expr {($d + [::geometry::v3dot $n $q]) / [::geometry::v3dot $n $n]}]
+    set s [expr {($d + [::geometry::v3dot $n $q]) /
+        [::geometry::nonzero-divisor [::geometry::v3dot $n $n]]}]
     ::geometry::v3adds [expr {-$s}] $n $q
 }
 
 proc plane-intersects-ray {plane o dir} {
     lassign $plane p p0 e1 e2 n d
-    set t [expr {-($d + [::geometry::v3dot $n $o]) / [::geometry::v3dot $n $dir]}]
+    set t [expr {-($d + [::geometry::v3dot $n $o]) /
+        [::geometry::nonzero-divisor [::geometry::v3dot $n $dir]]}]
     ::geometry::v3adds $t $dir $o
 }
 
@@ -890,7 +893,8 @@ proc skin-texture-to-3d {skin u v} {
     set found 0
     foreach p [skin-polygons $skin] {
         lassign [skin-texture-triangle $skin $p] x1 y1 x2 y2 x3 y3
-        set den [expr {($x2 - $x1) * ($y3 - $y1) - ($x3 - $x1) * ($y2 - $y1)}]
+        set den [::geometry::nonzero-divisor \
+            [expr {($x2 - $x1) * ($y3 - $y1) - ($x3 - $x1) * ($y2 - $y1)}]]
         set a [expr {(($u - $x1) * ($y3 - $y1) - ($x3 - $x1) * ($v - $y1)) / $den}]
         set b [expr {(($x2 - $x1) * ($v - $y1) - ($u - $x1) * ($y2 - $y1)) / $den}]
         if {$a < 0 || $b < 0 || $a + $b > 1} {
