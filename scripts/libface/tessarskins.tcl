@@ -711,7 +711,7 @@ proc skin-sphere-mesh-renderer {id} {
 
 # The record of a skin, loaded on first use, for procedures that keep caches.
 proc ::tessarskins::record {skin} {
-    skin-name $skin
+    ::tessarskins::load $skin
     return ::tessarskins::$skin
 }
 
