@@ -80,6 +80,9 @@ int CommandError(Tcl_Interp *interp, Tcl_Obj *command, const char *what) {
 
 int StatusResult(Tcl_Interp *interp, Tcl_Obj *command, Status status) {
     if (status == Status::Ok) return TCL_OK;
+    if (status == Status::IndexOutOfRange) {
+        return CommandError(interp, command, "an index is beyond the enabled arrays");
+    }
     return CommandError(interp, command, StatusText(status));
 }
 

@@ -378,6 +378,9 @@ GL_COMMAND(GlBegin) {
         !GetEnumerant(interp, objv[0], "primitive", objv[1], kPrimitives, &primitive)) {
         return TCL_ERROR;
     }
+    if (view->insidePrimitive) {
+        return CommandError(interp, objv[0], "already between glBegin and glEnd");
+    }
     const Status status = view->renderer->Begin(static_cast<Primitive>(primitive));
     if (status == Status::Ok) view->insidePrimitive = true;
     return StatusResult(interp, objv[0], status);
@@ -386,6 +389,7 @@ GL_COMMAND(GlBegin) {
 GL_COMMAND(GlEnd) {
     View *view = Prepare(clientData, interp, objc, objv, 0, nullptr);
     if (view == nullptr) return TCL_ERROR;
+    if (!view->insidePrimitive) return CommandError(interp, objv[0], "no glBegin to end");
     const Status status = view->renderer->End();
     if (status == Status::Ok) view->insidePrimitive = false;
     return StatusResult(interp, objv[0], status);
