@@ -19,9 +19,9 @@ namespace eval ::tessarskins {
 # ---------------------------------------------------------------------------
 
 # A skin's record is the global array ::tessarskins::ID; it exists while its
-# element `name` does. The procs inside the namespace call the global
-# `binary`, `read` and `load` by their full names, since the namespace's own
-# procs of those names would be found first.
+# element `name` does. Code inside the namespace must call the global
+# `binary`, `read` and `load` as ::binary, ::read and ::load: the namespace's
+# own procs of those names are found first.
 
 # The sections of a skin file after its two heading lines, in file order:
 # count element, list element.
@@ -77,12 +77,12 @@ proc ::tessarskins::read {id {nofix 0}} {
 proc ::tessarskins::validate {id} {
     upvar #0 ::tessarskins::$id d
     set name [skin-name $id]
-    set lists {segs pols defs texs jnts vers}
+    set sections $::tessarskins::sections
     if {[info exists d(nrms)]} {
-        lappend lists nrms
+        lappend sections nnrm nrms
     }
-    foreach {count list} [list {*}$::tessarskins::sections nnrm nrms] {
-        if {$list in $lists && [llength $d($list)] != $d($count)} {
+    foreach {count list} $sections {
+        if {[llength $d($list)] != $d($count)} {
             error "$name: botched $list"
         }
     }
