@@ -970,9 +970,6 @@ proc skin-duplicate-vertices {skin} {
 # (u + 1) when that brings the corner closer to both other corners.
 proc skin-texture-smallest-triangle {skin p} {
     set t [skin-texture-triangle $skin $p]
-    if {[lindex $t 0] >= 0 && [lindex $t 2] >= 0 && [lindex $t 4] >= 0} {
-        return $t
-    }
     foreach i {0 1 2} {
         set u [lindex $t [expr {2 * $i}]]
         if {$u >= 0} {
