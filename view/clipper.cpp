@@ -6,8 +6,6 @@ namespace frustum {
 
 namespace {
 
-// Half-widths of the guard band in units of the view volume.
-constexpr double kGuardBand = 16.0;
 // w must stay positive for the division; points at w = 0 are infinitely far.
 constexpr double kMinimumW = 1e-20;
 constexpr int kPlaneCount = 7;
@@ -21,13 +19,13 @@ double Distance(const ClipVertex &v, int plane) {
         case 1:
             return w - z;  // far
         case 2:
-            return x + kGuardBand * w;
+            return x + w;
         case 3:
-            return kGuardBand * w - x;
+            return w - x;
         case 4:
-            return y + kGuardBand * w;
+            return y + w;
         case 5:
-            return kGuardBand * w - y;
+            return w - y;
         default:
             return w - kMinimumW;
     }

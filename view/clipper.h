@@ -1,7 +1,8 @@
 // Clipping of triangles and lines in clip space (before the division by
-// w): exactly against the near and far planes, and against a guard band
-// some frames wide at the sides, which keeps window coordinates small
-// enough for the fixed-point rasterizer without moving any visible edge.
+// w) against the six planes of the view volume. Clipping at the sides too
+// (rather than leaving them to the rasterizer) keeps window coordinates
+// within the frame for the fixed-point rasterizer, and puts the new
+// corners exactly where GL puts them, so shared edges break ties alike.
 #ifndef FRUSTUM_CLIPPER_H
 #define FRUSTUM_CLIPPER_H
 

@@ -14,7 +14,10 @@ namespace frustum {
 // An attribute as a plane over pixel indices: value at pixel (px, py).
 struct AttributePlane {
     float base = 0, perX = 0, perY = 0;
-    float At(int px, int py) const { return base + perX * px + perY * py; }
+    float At(int px, int py) const {
+        return std::fmaf(perY, static_cast<float>(py),
+                         std::fmaf(perX, static_cast<float>(px), base));
+    }
 };
 
 // Colour channel in [0, 1] to a byte, rounding to nearest; NaN gives 0.
