@@ -193,6 +193,9 @@ GL_COMMAND(GlLightfv) {
     }
     const bool position = parameter == static_cast<int>(LightParameter::Position);
     if (!GetVector4(interp, objv[0], objv[3], position ? 4 : 3, values)) return TCL_ERROR;
+    if (position && values[3] != 0.0f) {
+        return CommandError(interp, objv[0], "only directional lights (w = 0) are supported");
+    }
     return StatusResult(
         interp, objv[0],
         view->renderer->Light(light, static_cast<LightParameter>(parameter), values, 4));

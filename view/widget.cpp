@@ -1,6 +1,7 @@
 // The frustum widget: creation, options through Tk's option machinery, the
 // widget command (cget, configure, render, scan) and the window's events.
 // A frame is redrawn at idle time, once however many changes asked for it.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <new>
