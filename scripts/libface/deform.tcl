@@ -149,20 +149,21 @@ proc ::deform::scale-x-about {vertices pivot factor} {
 # others touch only the head's fixed vertex sets among vertices 0..771.
 proc ::deform::points {pmvals pts} {
     array set p $pmvals
+    # bytes_fset writes into the value itself, which the caller shares.
     set pts [binary format a* $pts]
     if {[string length $pts] < 772 * 12} {
         error "too few bytes for vertices"
     }
     set count [expr {[string length $pts] / 12}]
 
-    # 1. Moves and offsets from slider units to model units.
+    # Moves and offsets from slider units to model units.
     foreach k {2 3 14 26 27 29 31 32} {
         if {[info exists p($k)]} {
             set p($k) [expr {$p($k) * 0.0007}]
         }
     }
 
-    # 2. Head size and proportions: the axis scales multiply to p7; x is
+    # Head size and proportions: the axis scales multiply to p7; x is
     # scaled about 0.25.
     set s [expr {exp(log(double($p(7)) / $p(8) / $p(9)) / 3)}]
     set sy [expr {$s * $p(8)}]
@@ -174,14 +175,14 @@ proc ::deform::points {pmvals pts} {
         set-pt(i,2) $i [expr {$s * [pt(i,2) $i]}]
     }
 
-    # 3. Eye centres 295 and 595, between the eyes' corner vertices; their
+    # Eye centres 295 and 595, between the eyes' corner vertices; their
     # z is kept.
     set-pt(i,0) 295 [expr {([pt(i,0) 177] + [pt(i,0) 172]) / 2}]
     set-pt(i,1) 295 [expr {([pt(i,1) 181] + [pt(i,1) 175]) / 2}]
     set-pt(i,0) 595 [expr {([pt(i,0) 477] + [pt(i,0) 472]) / 2}]
     set-pt(i,1) 595 [expr {([pt(i,1) 481] + [pt(i,1) 475]) / 2}]
 
-    # 4. Eye areas turned about their centres (the right one the other
+    # Eye areas turned about their centres (the right one the other
     # way) and scaled.
     set eyeLeft [ranges 128 134 138 161 164 166 172 222 288 292]
     set eyeRight [ranges 428 434 438 461 464 466 472 522 588 592]
@@ -198,18 +199,18 @@ proc ::deform::points {pmvals pts} {
         }
     }
 
-    # 5. Eye areas apart in y; 6. both in x, their centres with them.
+    # Eye areas apart in y; both in x, their centres with them.
     move [concat $eyeLeft 295] 1 [expr {-$p(29)}]
     move [concat $eyeRight 595] 1 $p(29)
     move [concat $eyeLeft 295 $eyeRight 595] 0 $p(2)
 
-    # 7. Eyebrows apart, their middle fully and their ends by 0.4.
+    # Eyebrows apart, their middle fully and their ends by 0.4.
     move 149 1 [expr {-$p(3)}]
     move {144 150 288} 1 [expr {-0.4 * $p(3)}]
     move 449 1 $p(3)
     move {444 450 588} 1 [expr {0.4 * $p(3)}]
 
-    # 8. Chin front, fully and by three quarters.
+    # Chin front, fully and by three quarters.
     set chinFull [ranges 11 12 14 17 23 24 311 312 314 317 323 324]
     set chinThreeQuarters {13 18 25 313 318 325}
     move $chinFull 2 $p(31)
@@ -217,7 +218,7 @@ proc ::deform::points {pmvals pts} {
     move $chinThreeQuarters 2 [expr {0.75 * $p(31)}]
     move $chinThreeQuarters 0 [expr {0.75 * $p(32)}]
 
-    # 9. Mouth forward; each lip column (three vertices from front to
+    # Mouth forward; each lip column (three vertices from front to
     # back) by 1, 0.8 and 0.6 of the offset.
     move {44 70 287 344 370 587} 2 [expr {0.3 * $p(14)}]
     foreach side {0 300} {
@@ -228,20 +229,20 @@ proc ::deform::points {pmvals pts} {
         }
     }
 
-    # 10. Mouth height.
+    # Mouth height.
     scale-y [ranges 41 44 49 73 287 287 341 344 349 373 587 587] $p(12)
     scale-y {36 37 95 96 336 337 395 396} [expr {1 + 0.2 * ($p(12) - 1)}]
     scale-y {45 46 345 346} [expr {1 + 0.4 * ($p(12) - 1)}]
 
-    # 11. Chin to mouth, about vertices 45 and 345.
+    # Chin to mouth, about vertices 45 and 345.
     scale-x-about [ranges 1 43 667 670] 45 $p(35)
     scale-x-about [ranges 301 343] 345 $p(35)
 
-    # 12. Chin to eye, about vertices 128 and 428.
+    # Chin to eye, about vertices 128 and 428.
     scale-x-about [ranges 1 134 223 287 667 670] 128 $p(36)
     scale-x-about [ranges 301 434 523 587] 428 $p(36)
 
-    # 13. Nose tip, fully and by half.
+    # Nose tip, fully and by half.
     set noseTip [ranges 74 101 374 401]
     set underNose {71 72 73 371 372 373}
     move $noseTip 0 $p(27)
@@ -249,11 +250,11 @@ proc ::deform::points {pmvals pts} {
     move $underNose 0 [expr {0.5 * $p(27)}]
     move $underNose 2 [expr {0.5 * $p(26)}]
 
-    # 14. Nose tip height; 15. nose bridge height.
+    # Nose tip height; nose bridge height.
     scale-y [ranges 74 94 374 394] $p(10)
     scale-y [ranges 97 99 109 110 126 127 397 399 409 410 426 427] $p(11)
 
-    # 16. Jaw: y scaled in proportion to each vertex's forward z against
+    # Jaw: y scaled in proportion to each vertex's forward z against
     # the chin front's z at vertex 23 (in no jaw set), with four weights.
     set jawScale $p(19)
     set z23 [pt(i,2) 23]
@@ -271,7 +272,7 @@ proc ::deform::points {pmvals pts} {
         }
     }
 
-    # 17. Cheeks. The factors 1.05 and 0.97 apply whatever the cheek scale,
+    # Cheeks. The factors 1.05 and 0.97 apply whatever the cheek scale,
     # so the neutral vector reshapes these cheek vertices too.
     set cheekScale $p(20)
     scale-y [ranges 113 119 121 123 413 419 421 423] $cheekScale
@@ -281,7 +282,7 @@ proc ::deform::points {pmvals pts} {
         }
     }
 
-    # 18. Growth, swelling the head away from its +x pole about x = 0.25.
+    # Growth, swelling the head away from its +x pole about x = 0.25.
     set growth $p(46)
     for {set i 0} {$i < $count} {incr i} {
         set dx [expr {[pt(i,0) $i] - 0.25}]
