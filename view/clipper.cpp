@@ -32,11 +32,11 @@ double Distance(const ClipVertex &v, int plane) {
 }
 
 unsigned OutsideMask(const ClipVertex &v) {
-    unsigned mask = 0;
-    for (int plane = 0; plane < kPlaneCount; ++plane) {
-        if (!(Distance(v, plane) >= 0)) mask |= 1u << plane;
-    }
-    return mask;
+    const float x = v.position[0], y = v.position[1], z = v.position[2], w = v.position[3];
+    // Written as "not inside" so that NaN counts as outside.
+    return (!(z + w >= 0) ? 1u : 0u) | (!(w - z >= 0) ? 2u : 0u) | (!(x + w >= 0) ? 4u : 0u) |
+           (!(w - x >= 0) ? 8u : 0u) | (!(y + w >= 0) ? 16u : 0u) | (!(w - y >= 0) ? 32u : 0u) |
+           (!(w - kMinimumW >= 0) ? 64u : 0u);
 }
 
 bool IsFinite(const ClipVertex &v) {

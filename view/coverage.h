@@ -7,6 +7,16 @@
 #include <cmath>
 #include <cstdint>
 
+// The per-pixel helpers are forced inline into the one loop that uses
+// them, so that it is compiled as a whole for the processor it runs on.
+#if defined(__GNUC__) || defined(__clang__)
+#define FRUSTUM_INLINE inline __attribute__((always_inline))
+#define FRUSTUM_LAMBDA_INLINE __attribute__((always_inline))
+#else
+#define FRUSTUM_INLINE inline
+#define FRUSTUM_LAMBDA_INLINE
+#endif
+
 namespace frustum {
 
 constexpr int kSubpixelBits = 8;
@@ -33,11 +43,25 @@ inline int64_t SnappedArea2(const SnappedPolygon &p) {
     return sum;
 }
 
+// The smallest k >= 0 with v + k * s > 0, for v <= 0 < s: a floating-point
+// estimate corrected exactly (64-bit integer division would cost more than
+// the rest of a small triangle's row).
+FRUSTUM_INLINE int64_t FirstPositiveStep(int64_t v, int64_t s) {
+    int64_t k = static_cast<int64_t>(static_cast<double>(-v) / static_cast<double>(s)) + 1;
+    if (k < 0) k = 0;
+    while (k > 0 && v + (k - 1) * s > 0)
+        --k;
+    while (v + k * s <= 0)
+        ++k;
+    return k;
+}
+
 // Calls visit(px, py) for every pixel of the width x height frame whose
 // centre the polygon covers. The corners must be ordered with positive
 // SnappedArea2.
 template <class Visit>
-void ForEachCoveredPixel(const SnappedPolygon &p, int width, int height, Visit &&visit) {
+FRUSTUM_INLINE void ForEachCoveredPixel(const SnappedPolygon &p, int width, int height,
+                                        Visit &&visit) {
     int64_t minX = p.x[0], maxX = p.x[0], minY = p.y[0], maxY = p.y[0];
     for (int i = 1; i < p.count; ++i) {
         minX = std::min(minX, p.x[i]);
@@ -68,20 +92,25 @@ void ForEachCoveredPixel(const SnappedPolygon &p, int width, int height, Visit &
                       dy * (firstX * kSubpixelOne - p.x[i]) + (tieInside ? 1 : 0);
     }
     for (int64_t py = firstY; py <= lastY; ++py) {
-        int64_t value[4];
-        for (int i = 0; i < p.count; ++i)
-            value[i] = rowValue[i];
-        for (int i = p.count; i < 4; ++i)
-            value[i] = 1;
-        for (int64_t px = firstX; px <= lastX; ++px) {
-            if (value[0] > 0 && value[1] > 0 && value[2] > 0 && value[3] > 0) {
-                visit(static_cast<int>(px), static_cast<int>(py));
+        // The row's run of covered centres, from each edge's crossing. An
+        // edge whose value v rises by s > 0 per pixel turns positive at
+        // step FirstPositiveStep(v, s); one that falls (s < 0) stays
+        // positive until -(v + k s) + 1 turns positive.
+        int64_t first = firstX, last = lastX;
+        for (int i = 0; i < p.count; ++i) {
+            const int64_t v = rowValue[i], s = stepX[i];
+            if (s > 0) {
+                if (v <= 0) first = std::max(first, firstX + FirstPositiveStep(v, s));
+            } else if (v <= 0) {
+                last = firstX - 1;  // never positive on this row
+            } else if (s < 0) {
+                last = std::min(last, firstX + FirstPositiveStep(1 - v, -s) - 1);
             }
-            for (int i = 0; i < p.count; ++i)
-                value[i] += stepX[i];
-        }
-        for (int i = 0; i < p.count; ++i)
             rowValue[i] += stepY[i];
+        }
+        for (int64_t px = first; px <= last; ++px) {
+            visit(static_cast<int>(px), static_cast<int>(py));
+        }
     }
 }
 

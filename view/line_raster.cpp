@@ -122,8 +122,7 @@ void DrawLine(FrameBuffer &frame, const RasterState &state, const WindowVertex &
         planes.color[c] = plane(a.color[c], b.color[c]);
     planes.s = plane(a.s, b.s);
     planes.t = plane(a.t, b.t);
-    ForEachCoveredPixel(quad, frame.width, frame.height,
-                        [&](int px, int py) { ShadeFragment(frame, state, planes, px, py); });
+    FillPolygon(frame, state, quad, planes);
 }
 
 }  // namespace frustum

@@ -4,8 +4,7 @@
 
 namespace frustum {
 
-int WrapTexelIndex(float u, int size, bool repeat) {
-    const float scaled = u * static_cast<float>(size);
+int WrapTexelIndexSlow(float scaled, int size, bool repeat) {
     if (!std::isfinite(scaled)) return 0;
     const float floored = std::floor(scaled);
     if (!repeat) {
@@ -18,15 +17,6 @@ int WrapTexelIndex(float u, int size, bool repeat) {
     if (wrapped < 0) wrapped += size;
     const int index = static_cast<int>(wrapped);
     return index < size ? index : 0;
-}
-
-void Texture::Sample(float s, float t, float out[4]) const {
-    const int column = WrapTexelIndex(s, width, repeatS);
-    const int row = WrapTexelIndex(t, height, repeatT);
-    const uint8_t *texel = &texels[(static_cast<size_t>(row) * width + column) * 4];
-    constexpr float kUnit = 1.0f / 255.0f;
-    for (int c = 0; c < 4; ++c)
-        out[c] = texel[c] * kUnit;
 }
 
 }  // namespace frustum

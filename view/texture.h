@@ -3,8 +3,11 @@
 #ifndef FRUSTUM_TEXTURE_H
 #define FRUSTUM_TEXTURE_H
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
+
+#include "coverage.h"
 
 namespace frustum {
 
@@ -17,13 +20,33 @@ struct Texture {
 
     bool Empty() const { return texels.empty(); }
     // The texel under (s, t) as floats in [0, 1].
-    void Sample(float s, float t, float out[4]) const;
+    FRUSTUM_INLINE void Sample(float s, float t, float out[4]) const;
 };
 
 // The texel column (or row) that coordinate u falls on, for a texture of
 // `size` texels: floor(u * size), wrapped or clamped. Non-finite
 // coordinates give texel 0.
-int WrapTexelIndex(float u, int size, bool repeat);
+int WrapTexelIndexSlow(float scaled, int size, bool repeat);
+
+FRUSTUM_INLINE int WrapTexelIndex(float u, int size, bool repeat) {
+    const float scaled = u * static_cast<float>(size);
+    // The common case, repeat with a coordinate of modest size, in integers.
+    if (repeat && scaled > -1e9f && scaled < 1e9f) {
+        const int floored = static_cast<int>(std::floor(scaled));
+        const int wrapped = floored % size;
+        return wrapped < 0 ? wrapped + size : wrapped;
+    }
+    return WrapTexelIndexSlow(scaled, size, repeat);
+}
+
+FRUSTUM_INLINE void Texture::Sample(float s, float t, float out[4]) const {
+    const int column = WrapTexelIndex(s, width, repeatS);
+    const int row = WrapTexelIndex(t, height, repeatT);
+    const uint8_t *texel = &texels[(static_cast<size_t>(row) * width + column) * 4];
+    constexpr float kUnit = 1.0f / 255.0f;
+    for (int c = 0; c < 4; ++c)
+        out[c] = texel[c] * kUnit;
+}
 
 }  // namespace frustum
 

@@ -54,9 +54,7 @@ void DrawTriangle(FrameBuffer &frame, const RasterState &state, const WindowVert
         std::swap(corners.x[1], corners.x[2]);
         std::swap(corners.y[1], corners.y[2]);
     }
-    const FragmentPlanes planes = TrianglePlanes(a, b, c);
-    ForEachCoveredPixel(corners, frame.width, frame.height,
-                        [&](int px, int py) { ShadeFragment(frame, state, planes, px, py); });
+    FillPolygon(frame, state, corners, TrianglePlanes(a, b, c));
 }
 
 }  // namespace frustum
