@@ -501,12 +501,7 @@ GL_COMMAND(GlFlush) {
     return Prepare(clientData, interp, objc, objv, 0, nullptr) ? TCL_OK : TCL_ERROR;
 }
 
-struct GlCommand {
-    const char *name;
-    Tcl_ObjCmdProc *proc;
-};
-
-const GlCommand kGlCommands[] = {
+const RegistryCommand kGlCommands[] = {
     {"glClearColor", GlClearColor},
     {"glClear", GlClear},
     {"glEnable", GlEnable},
@@ -558,11 +553,7 @@ const GlCommand kGlCommands[] = {
 }  // namespace
 
 void CreateGlCommands(Tcl_Interp *interp, ViewRegistry *registry) {
-    for (const GlCommand &command : kGlCommands) {
-        RegistryRetain(registry);
-        Tcl_CreateObjCommand(interp, command.name, command.proc, registry,
-                             RegistryReleaseWithCommand);
-    }
+    CreateRegistryCommands(interp, registry, kGlCommands);
 }
 
 }  // namespace frustum

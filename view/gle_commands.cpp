@@ -220,12 +220,7 @@ GLE_COMMAND(GleDrawElements) {
     return StatusResult(interp, objv[0], status);
 }
 
-struct GleCommand {
-    const char *name;
-    Tcl_ObjCmdProc *proc;
-};
-
-const GleCommand kGleCommands[] = {
+const RegistryCommand kGleCommands[] = {
     {"gleReadImage", GleReadImage},
     {"gleTexImage", GleTexImage},
     {"gleVertexPointer", GleVertexPointer},
@@ -237,11 +232,7 @@ const GleCommand kGleCommands[] = {
 }  // namespace
 
 void CreateGleCommands(Tcl_Interp *interp, ViewRegistry *registry) {
-    for (const GleCommand &command : kGleCommands) {
-        RegistryRetain(registry);
-        Tcl_CreateObjCommand(interp, command.name, command.proc, registry,
-                             RegistryReleaseWithCommand);
-    }
+    CreateRegistryCommands(interp, registry, kGleCommands);
 }
 
 }  // namespace frustum

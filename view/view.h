@@ -11,6 +11,7 @@
 // Status; every X header this package uses is read above.
 #undef Status
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -105,6 +106,24 @@ bool OutsidePrimitive(Tcl_Interp *interp, View *view, Tcl_Obj *command);
 void RefreshBoundArrays(View *view);
 // Releases the bound arrays (the renderer stops reading them).
 void ReleaseBoundArrays(View *view);
+
+// One GL-named command: its name and procedure, which gets the registry
+// as its client data.
+struct RegistryCommand {
+    const char *name;
+    Tcl_ObjCmdProc *proc;
+};
+
+// Creates each command of the table, every one holding the registry.
+template <size_t N>
+void CreateRegistryCommands(Tcl_Interp *interp, ViewRegistry *registry,
+                            const RegistryCommand (&table)[N]) {
+    for (const RegistryCommand &command : table) {
+        RegistryRetain(registry);
+        Tcl_CreateObjCommand(interp, command.name, command.proc, registry,
+                             RegistryReleaseWithCommand);
+    }
+}
 
 // Command creation of each Tcl-facing file.
 void CreateWidgetCommand(Tcl_Interp *interp, ViewRegistry *registry);
