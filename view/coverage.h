@@ -22,8 +22,17 @@ namespace frustum {
 constexpr int kSubpixelBits = 8;
 constexpr int kSubpixelOne = 1 << kSubpixelBits;
 
+// Window coordinates beyond this are refused before snapping: clipped
+// geometry stays within a hair of the frame, so only rounding accidents on
+// nearly degenerate input get here, and they are dropped.
+constexpr float kMaxWindowCoordinate = 1 << 20;
+
+inline bool SnappableCoordinate(float v) {
+    return v > -kMaxWindowCoordinate && v < kMaxWindowCoordinate;  // false for NaN
+}
+
 // Window coordinate to fixed point, the pixel centre moved to the integer
-// grid. Callers keep coordinates finite and well inside the int range.
+// grid. Callers check SnappableCoordinate first.
 inline int64_t SnapToSubpixel(float windowCoordinate) {
     return static_cast<int64_t>(std::lrintf((windowCoordinate - 0.5f) * kSubpixelOne));
 }
@@ -47,8 +56,8 @@ inline int64_t SnappedArea2(const SnappedPolygon &p) {
 // estimate corrected exactly (64-bit integer division would cost more than
 // the rest of a small triangle's row).
 FRUSTUM_INLINE int64_t FirstPositiveStep(int64_t v, int64_t s) {
-    int64_t k = static_cast<int64_t>(static_cast<double>(-v) / static_cast<double>(s)) + 1;
-    if (k < 0) k = 0;
+    const double estimate = static_cast<double>(-v) / static_cast<double>(s);
+    int64_t k = estimate < 4e9 ? static_cast<int64_t>(estimate) + 1 : int64_t{4000000000};
     while (k > 0 && v + (k - 1) * s > 0)
         --k;
     while (v + k * s <= 0)

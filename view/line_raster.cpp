@@ -63,6 +63,9 @@ EndDecision DecideEnds(float startMajor, float startMinor, float endMajor, float
 
 void DrawLine(FrameBuffer &frame, const RasterState &state, const WindowVertex &a,
               const WindowVertex &b) {
+    for (const WindowVertex *v : {&a, &b}) {
+        if (!SnappableCoordinate(v->x) || !SnappableCoordinate(v->y)) return;
+    }
     const float dx = a.x - b.x, dy = a.y - b.y;
     const float lengthSquared = dx * dx + dy * dy;
     if (!(lengthSquared > 0)) return;

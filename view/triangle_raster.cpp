@@ -39,6 +39,9 @@ FragmentPlanes TrianglePlanes(const WindowVertex &v0, const WindowVertex &v1,
 
 void DrawTriangle(FrameBuffer &frame, const RasterState &state, const WindowVertex &a,
                   const WindowVertex &b, const WindowVertex &c) {
+    for (const WindowVertex *v : {&a, &b, &c}) {
+        if (!SnappableCoordinate(v->x) || !SnappableCoordinate(v->y)) return;
+    }
     SnappedPolygon corners{3,
                            {SnapToSubpixel(a.x), SnapToSubpixel(b.x), SnapToSubpixel(c.x), 0},
                            {SnapToSubpixel(a.y), SnapToSubpixel(b.y), SnapToSubpixel(c.y), 0}};
