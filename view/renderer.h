@@ -67,12 +67,14 @@ public:
     Renderer(const Renderer &) = delete;
     Renderer &operator=(const Renderer &) = delete;
 
-    // Frame buffer. Resizing keeps all state and clears the buffers.
+    // Frame buffer. Sizes run from 0 to 8192 on a side (the constructor
+    // clamps to that range; Resize refuses other sizes with InvalidValue).
+    // Resizing keeps all other state and clears the buffers.
     Status Resize(int width, int height);
     int Width() const;
     int Height() const;
-    void ClearColor(float r, float g, float b, float a);
-    void Clear(bool color, bool depth);
+    void ClearColor(float r, float g, float b, float a);  // clamped to [0, 1]
+    void Clear(bool color, bool depth);                   // depth clears to 1.0
     // Copies the w by h rectangle whose bottom-left pixel is (x, y) as
     // RGBA bytes, top row first (the order of a photo image); pixels
     // outside the frame read as 0 0 0 0.
@@ -88,12 +90,19 @@ public:
 
     // Lights and material. Positions are transformed by the model-view
     // matrix current at the call, as in GL; only directional lights
-    // (w = 0) are supported, a w other than 0 is InvalidValue.
+    // (w = 0) are supported, a w other than 0 is InvalidValue. A position
+    // takes 4 values; colours take 3 (alpha 1) or 4; shininess takes 1 in
+    // [0, 128]. Other counts, a null pointer, a value that is not finite
+    // or a light index outside 0..2 is InvalidValue. The material is the
+    // one of both faces. LightModelAmbient ignores values not finite.
     Status Light(int index, LightParameter parameter, const float *values, int count);
     Status Material(MaterialParameter parameter, const float *values, int count);
     void LightModelAmbient(float r, float g, float b, float a);
 
-    // Matrices.
+    // Matrices, kept in single precision as GL keeps them. Each stack
+    // holds kMaxStackDepth matrices. The calls without a Status are
+    // ignored between Begin and End, where GL refuses them; an Ortho box
+    // of zero width, height or depth is ignored too.
     void SetMatrixMode(MatrixMode mode);
     void LoadIdentity();
     void LoadMatrix(const Matrix &m);
@@ -107,7 +116,10 @@ public:
     Matrix CurrentMatrix() const;
 
     // Immediate mode. Begin inside Begin, End without Begin and matrix
-    // calls inside Begin/End are InvalidOperation.
+    // calls inside Begin/End are InvalidOperation. Vertex outside
+    // Begin/End does nothing; an unfinished primitive at End is dropped.
+    // Colours are clamped to [0, 1]. Corners that are not finite drop
+    // their primitive.
     Status Begin(Primitive primitive);
     Status End();
     void Vertex(double x, double y, double z);
@@ -123,16 +135,21 @@ public:
     void TexCoordPointer(const float *data, size_t count);  // 2 per element
     void EnableClientState(ClientArray array, bool on);
     bool ClientStateEnabled(ClientArray array) const;
-    // One element of every enabled array, inside Begin/End. An index
-    // beyond an enabled array is IndexOutOfRange.
+    // One element of every enabled array, inside Begin/End (outside it is
+    // InvalidOperation). An index beyond an enabled array, or an enabled
+    // array with nothing bound, is IndexOutOfRange. As in GL the element's
+    // normal and texture coordinate become the current ones.
     Status ArrayElement(long index);
     // Draws `count` indices as the primitive. Every index is checked
-    // against the enabled arrays before anything is drawn.
+    // against the enabled arrays before anything is drawn. Indices left
+    // over after the last whole primitive are ignored; without an enabled
+    // vertex array nothing is drawn. Inside Begin/End: InvalidOperation.
     Status DrawElements(Primitive primitive, const uint32_t *indices, size_t count);
 
     // Texture: one 2-D texture of 4-byte RGBA pixels, top row of the image
     // first (row 0 is t = 0). Sampling is nearest-neighbour; the texel
-    // modulates the lit colour.
+    // modulates the lit colour. Sizes run from 1 to 8192 on a side. The
+    // texture is used while Texture2D is enabled and an image is loaded.
     Status TexImage(int width, int height, const uint8_t *rgba);
     void TexWrap(TextureWrap s, TextureWrap t);
 
