@@ -65,12 +65,13 @@ FRUSTUM_INLINE int64_t FirstPositiveStep(int64_t v, int64_t s) {
     return k;
 }
 
-// Calls visit(px, py) for every pixel of the width x height frame whose
-// centre the polygon covers. The corners must be ordered with positive
-// SnappedArea2.
-template <class Visit>
-FRUSTUM_INLINE void ForEachCoveredPixel(const SnappedPolygon &p, int width, int height,
-                                        Visit &&visit) {
+// Calls visitRun(py, first, last) for every row py of the width x height
+// frame on which the polygon covers pixel centres, with the covered run
+// first..last (a convex polygon covers one run per row). The corners must
+// be ordered with positive SnappedArea2.
+template <class VisitRun>
+FRUSTUM_INLINE void ForEachCoveredRun(const SnappedPolygon &p, int width, int height,
+                                      VisitRun &&visitRun) {
     int64_t minX = p.x[0], maxX = p.x[0], minY = p.y[0], maxY = p.y[0];
     for (int i = 1; i < p.count; ++i) {
         minX = std::min(minX, p.x[i]);
@@ -117,8 +118,8 @@ FRUSTUM_INLINE void ForEachCoveredPixel(const SnappedPolygon &p, int width, int 
             }
             rowValue[i] += stepY[i];
         }
-        for (int64_t px = first; px <= last; ++px) {
-            visit(static_cast<int>(px), static_cast<int>(py));
+        if (first <= last) {
+            visitRun(static_cast<int>(py), static_cast<int>(first), static_cast<int>(last));
         }
     }
 }

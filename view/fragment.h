@@ -1,10 +1,13 @@
-// What happens to one covered pixel: the depth test, the colour (texel
-// times interpolated colour, as GL's modulate does) and the writes.
+// What happens to covered pixels: the depth test, the colour (texel times
+// interpolated colour, as GL's modulate does) and the writes. This is the
+// portable form; fill_polygon_avx2.cpp computes the same values eight
+// pixels at a time.
 #ifndef FRUSTUM_FRAGMENT_H
 #define FRUSTUM_FRAGMENT_H
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #if defined(__SSE__)
 #include <xmmintrin.h>
 #endif
@@ -44,14 +47,10 @@ struct FragmentPlanes {
 void FillPolygon(FrameBuffer &frame, const RasterState &state, const SnappedPolygon &polygon,
                  const FragmentPlanes &planes);
 
-FRUSTUM_INLINE void ShadeFragment(FrameBuffer &frame, const RasterState &state,
-                                  const FragmentPlanes &planes, int px, int py) {
-    const size_t pixel = frame.IndexFromTop(px, py);
-    if (state.depthTest) {
-        const float z = planes.z.At(px, py);
-        if (!(z < frame.depth[pixel])) return;
-        frame.depth[pixel] = z;
-    }
+// The colour of pixel (px, py) as the four bytes R, G, B, A in memory
+// order: the interpolated colour, times the texel when texturing applies.
+FRUSTUM_INLINE uint32_t FragmentColor(const RasterState &state, const FragmentPlanes &planes,
+                                      int px, int py) {
     float rgba[4];
     for (int c = 0; c < 4; ++c)
         rgba[c] = planes.color[c].At(px, py);
@@ -61,9 +60,29 @@ FRUSTUM_INLINE void ShadeFragment(FrameBuffer &frame, const RasterState &state,
         for (int c = 0; c < 4; ++c)
             rgba[c] *= texel[c];
     }
-    uint8_t *out = &frame.color[pixel * 4];
-    for (int c = 0; c < 4; ++c)
-        out[c] = ChannelToByte(rgba[c]);
+    const uint8_t bytes[4] = {ChannelToByte(rgba[0]), ChannelToByte(rgba[1]),
+                              ChannelToByte(rgba[2]), ChannelToByte(rgba[3])};
+    uint32_t packed;
+    std::memcpy(&packed, bytes, 4);
+    return packed;
+}
+
+// Shades pixels first..last of row py (counted from the top): the depth
+// test first, so that hidden pixels cost no colour or texture work.
+FRUSTUM_INLINE void ShadeRun(FrameBuffer &frame, const RasterState &state,
+                             const FragmentPlanes &planes, int py, int first, int last) {
+    const size_t rowStart = frame.IndexFromTop(0, py);
+    float *depth = frame.depth.data() + rowStart;
+    uint8_t *color = frame.color.data() + rowStart * 4;
+    for (int px = first; px <= last; ++px) {
+        if (state.depthTest) {
+            const float z = planes.z.At(px, py);
+            if (!(z < depth[px])) continue;
+            depth[px] = z;
+        }
+        const uint32_t rgba = FragmentColor(state, planes, px, py);
+        std::memcpy(color + static_cast<size_t>(px) * 4, &rgba, 4);
+    }
 }
 
 }  // namespace frustum
