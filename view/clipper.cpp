@@ -31,14 +31,6 @@ double Distance(const ClipVertex &v, int plane) {
     }
 }
 
-unsigned OutsideMask(const ClipVertex &v) {
-    const float x = v.position[0], y = v.position[1], z = v.position[2], w = v.position[3];
-    // Written as "not inside" so that NaN counts as outside.
-    return (!(z + w >= 0) ? 1u : 0u) | (!(w - z >= 0) ? 2u : 0u) | (!(x + w >= 0) ? 4u : 0u) |
-           (!(w - x >= 0) ? 8u : 0u) | (!(y + w >= 0) ? 16u : 0u) | (!(w - y >= 0) ? 32u : 0u) |
-           (!(w - kMinimumW >= 0) ? 64u : 0u);
-}
-
 bool IsFinite(const ClipVertex &v) {
     for (float c : v.position) {
         if (!std::isfinite(c)) return false;
@@ -73,6 +65,16 @@ ClipVertex Crossing(const ClipVertex &inside, const ClipVertex &outside, int pla
 }
 
 }  // namespace
+
+unsigned OutsideMask(const ClipVertex &v) {
+    const float x = v.position[0], y = v.position[1], z = v.position[2], w = v.position[3];
+    // Written as "not inside" so that NaN counts as outside.
+    const unsigned planes = (!(z + w >= 0) ? 1u : 0u) | (!(w - z >= 0) ? 2u : 0u) |
+                            (!(x + w >= 0) ? 4u : 0u) | (!(w - x >= 0) ? 8u : 0u) |
+                            (!(y + w >= 0) ? 16u : 0u) | (!(w - y >= 0) ? 32u : 0u) |
+                            (!(w - kMinimumW >= 0) ? 64u : 0u);
+    return planes | (IsFinite(v) ? 0u : kNotFinite);
+}
 
 int ClipTriangle(ClipVertex polygon[kMaxClippedCorners]) {
     for (int i = 0; i < 3; ++i) {

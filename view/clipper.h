@@ -14,6 +14,11 @@ struct ClipVertex {
     float s, t;
 };
 
+// The view-volume planes v lies outside of, one bit each, and
+// kNotFinite when a coordinate is not finite. Zero for a vertex inside.
+constexpr unsigned kNotFinite = 1u << 7;
+unsigned OutsideMask(const ClipVertex &v);
+
 // A triangle gains at most one corner per plane.
 constexpr int kMaxClippedCorners = 3 + 7;
 

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#if defined(__x86_64__) && defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 // The per-pixel helpers are forced inline into the one loop that uses
 // them, so that it is compiled as a whole for the processor it runs on.
@@ -34,7 +37,12 @@ inline bool SnappableCoordinate(float v) {
 // Window coordinate to fixed point, the pixel centre moved to the integer
 // grid. Callers check SnappableCoordinate first.
 inline int64_t SnapToSubpixel(float windowCoordinate) {
-    return static_cast<int64_t>(std::lrintf((windowCoordinate - 0.5f) * kSubpixelOne));
+    const float scaled = (windowCoordinate - 0.5f) * kSubpixelOne;
+#if defined(__x86_64__) && defined(__SSE__)
+    return _mm_cvtss_si64(_mm_set_ss(scaled));  // lrintf's rounding without the call
+#else
+    return static_cast<int64_t>(std::lrintf(scaled));
+#endif
 }
 
 struct SnappedPolygon {
@@ -52,15 +60,17 @@ inline int64_t SnappedArea2(const SnappedPolygon &p) {
     return sum;
 }
 
-// The smallest k >= 0 with v + k * s > 0, for v <= 0 < s: a floating-point
-// estimate corrected exactly (64-bit integer division would cost more than
-// the rest of a small triangle's row).
-FRUSTUM_INLINE int64_t FirstPositiveStep(int64_t v, int64_t s) {
-    const double estimate = static_cast<double>(-v) / static_cast<double>(s);
-    int64_t k = estimate < 4e9 ? static_cast<int64_t>(estimate) + 1 : int64_t{4000000000};
+// The smallest k in 0..limit - 1 with v + k * s > 0, for v <= 0 < s, or
+// limit when there is none: an estimate from the reciprocal of s (a
+// division would cost more than the rest of a small triangle's row),
+// corrected exactly. Stopping at limit bounds the correction however far
+// off the row the edge crosses.
+FRUSTUM_INLINE int64_t FirstPositiveStep(int64_t v, int64_t s, double inverseS, int64_t limit) {
+    const double estimate = static_cast<double>(-v) * inverseS;
+    int64_t k = estimate < static_cast<double>(limit) ? static_cast<int64_t>(estimate) + 1 : limit;
     while (k > 0 && v + (k - 1) * s > 0)
         --k;
-    while (v + k * s <= 0)
+    while (k < limit && v + k * s <= 0)
         ++k;
     return k;
 }
@@ -91,6 +101,7 @@ FRUSTUM_INLINE void ForEachCoveredRun(const SnappedPolygon &p, int width, int he
     // edges, and for top edges, as GL's lower-left origin sees them
     // (bottom edges in this top-down frame).
     int64_t rowValue[4], stepX[4], stepY[4];
+    double inverseStepX[4];
     for (int i = 0; i < p.count; ++i) {
         const int j = (i + 1) % p.count;
         const int64_t dx = p.x[j] - p.x[i];
@@ -98,28 +109,32 @@ FRUSTUM_INLINE void ForEachCoveredRun(const SnappedPolygon &p, int width, int he
         const bool tieInside = dy < 0 || (dy == 0 && dx < 0);
         stepX[i] = -dy * kSubpixelOne;
         stepY[i] = dx * kSubpixelOne;
+        inverseStepX[i] = dy != 0 ? 1.0 / static_cast<double>(dy < 0 ? stepX[i] : -stepX[i]) : 0;
         rowValue[i] = dx * (firstY * kSubpixelOne - p.y[i]) -
                       dy * (firstX * kSubpixelOne - p.x[i]) + (tieInside ? 1 : 0);
     }
+    // Runs are found as offsets from firstX, in 0..span - 1.
+    const int64_t span = lastX - firstX + 1;
     for (int64_t py = firstY; py <= lastY; ++py) {
         // The row's run of covered centres, from each edge's crossing. An
         // edge whose value v rises by s > 0 per pixel turns positive at
         // step FirstPositiveStep(v, s); one that falls (s < 0) stays
         // positive until -(v + k s) + 1 turns positive.
-        int64_t first = firstX, last = lastX;
+        int64_t first = 0, last = span - 1;
         for (int i = 0; i < p.count; ++i) {
             const int64_t v = rowValue[i], s = stepX[i];
             if (s > 0) {
-                if (v <= 0) first = std::max(first, firstX + FirstPositiveStep(v, s));
+                if (v <= 0) first = std::max(first, FirstPositiveStep(v, s, inverseStepX[i], span));
             } else if (v <= 0) {
-                last = firstX - 1;  // never positive on this row
+                last = -1;  // never positive on this row
             } else if (s < 0) {
-                last = std::min(last, firstX + FirstPositiveStep(1 - v, -s) - 1);
+                last = std::min(last, FirstPositiveStep(1 - v, -s, inverseStepX[i], span) - 1);
             }
             rowValue[i] += stepY[i];
         }
         if (first <= last) {
-            visitRun(static_cast<int>(py), static_cast<int>(first), static_cast<int>(last));
+            visitRun(static_cast<int>(py), static_cast<int>(firstX + first),
+                     static_cast<int>(firstX + last));
         }
     }
 }

@@ -87,7 +87,16 @@ FRUSTUM_AVX2_INLINE __m256i ChannelBytes(__m256 v) {
     return _mm256_cvtps_epi32(_mm256_mul_ps(unit, _mm256_set1_ps(255.0f)));
 }
 
-// Channel `shift / 8` of packed RGBA texels as floats in [0, 1].
+// The texels at `offsets`. Plain loads: on processors that patch the
+// gather instruction against data sampling it costs more than eight loads.
+FRUSTUM_AVX2_INLINE __m256i FetchTexels(const int *texels, __m256i offsets) {
+    alignas(32) int at[8];
+    _mm256_store_si256(reinterpret_cast<__m256i *>(at), offsets);
+    return _mm256_setr_epi32(texels[at[0]], texels[at[1]], texels[at[2]], texels[at[3]],
+                             texels[at[4]], texels[at[5]], texels[at[6]], texels[at[7]]);
+}
+
+// The channel `shift` bits up in packed RGBA texels, as floats in [0, 1].
 FRUSTUM_AVX2_INLINE __m256 TexelChannel(__m256i texels, int shift) {
     const __m256i bytes = _mm256_and_si256(_mm256_srlv_epi32(texels, _mm256_set1_epi32(shift)),
                                            _mm256_set1_epi32(0xFF));
@@ -149,15 +158,16 @@ FRUSTUM_AVX2 void ShadeRunEightPixels(FrameBuffer &frame, const FillLanes &lanes
             const __m256i rows = TexelIndices(At(lanes.t, x, y), lanes.rows);
             const __m256i offsets =
                 _mm256_add_epi32(_mm256_mullo_epi32(rows, lanes.texelRowStride), columns);
-            const __m256i texels =
-                _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), lanes.texels, offsets, pass, 4);
-            for (int c = 0; c < 4; ++c)
-                rgba[c] = _mm256_mul_ps(rgba[c], TexelChannel(texels, 8 * c));
+            const __m256i texels = FetchTexels(lanes.texels, offsets);
+            rgba[0] = _mm256_mul_ps(rgba[0], TexelChannel(texels, 0));
+            rgba[1] = _mm256_mul_ps(rgba[1], TexelChannel(texels, 8));
+            rgba[2] = _mm256_mul_ps(rgba[2], TexelChannel(texels, 16));
+            rgba[3] = _mm256_mul_ps(rgba[3], TexelChannel(texels, 24));
         }
-        __m256i packed = ChannelBytes(rgba[0]);
-        for (int c = 1; c < 4; ++c)
-            packed = _mm256_or_si256(
-                packed, _mm256_sllv_epi32(ChannelBytes(rgba[c]), _mm256_set1_epi32(8 * c)));
+        const __m256i packed = _mm256_or_si256(
+            _mm256_or_si256(ChannelBytes(rgba[0]), _mm256_slli_epi32(ChannelBytes(rgba[1]), 8)),
+            _mm256_or_si256(_mm256_slli_epi32(ChannelBytes(rgba[2]), 16),
+                            _mm256_slli_epi32(ChannelBytes(rgba[3]), 24)));
         _mm256_maskstore_epi32(reinterpret_cast<int *>(color + static_cast<size_t>(px) * 4), pass,
                                packed);
     }

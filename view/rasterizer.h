@@ -9,6 +9,8 @@
 #ifndef FRUSTUM_RASTERIZER_H
 #define FRUSTUM_RASTERIZER_H
 
+#include <cstdint>
+
 #include "frame_buffer.h"
 #include "texture.h"
 
@@ -28,10 +30,19 @@ struct RasterState {
     bool frontCcw = true;    // counter-clockwise in GL's (y-up) view is the front
 };
 
-// Corners must be finite and within a few frame sizes of the frame (the
-// clipper's guard band sees to that).
-void DrawTriangle(FrameBuffer &frame, const RasterState &state, const WindowVertex &a,
-                  const WindowVertex &b, const WindowVertex &c);
+// A corner with its position snapped to the subpixel grid, made once for
+// all the triangles that share it.
+struct RasterCorner {
+    WindowVertex window;
+    bool snappable;  // false for a position too far out (or NaN): its triangles are dropped
+    int64_t x, y;    // snapped position, when snappable
+};
+RasterCorner MakeRasterCorner(const WindowVertex &v);
+
+// Corners should be within a few frame sizes of the frame (the clipper
+// sees to that); triangles with a corner that is not snappable are dropped.
+void DrawTriangle(FrameBuffer &frame, const RasterState &state, const RasterCorner &a,
+                  const RasterCorner &b, const RasterCorner &c);
 // A one-pixel-wide line with the diamond-exit rule: the first end's pixel
 // is drawn, the last end's is not.
 void DrawLine(FrameBuffer &frame, const RasterState &state, const WindowVertex &a,

@@ -144,12 +144,13 @@ Status Renderer::DrawElements(Primitive primitive, const uint32_t *indices, size
         std::fill(s.shadedStamp.begin(), s.shadedStamp.end(), 0);
         s.stamp = 1;
     }
-    auto corner = [&](uint32_t index) -> const ClipVertex & {
+    auto corner = [&](uint32_t index) -> const ShadedCorner & {
         if (s.shadedStamp[index] != s.stamp) {
             const float *normal = s.normalArray.enabled ? s.normalArray.data + index * 3 : s.normal;
             const float *texCoord =
                 s.texCoordArray.enabled ? s.texCoordArray.data + index * 2 : s.texCoord;
-            s.shaded[index] = s.ShadeVertex(s.vertexArray.data + index * 3, normal, texCoord);
+            s.shaded[index] =
+                s.PrepareCorner(s.ShadeVertex(s.vertexArray.data + index * 3, normal, texCoord));
             s.shadedStamp[index] = s.stamp;
         }
         return s.shaded[index];
@@ -160,7 +161,7 @@ Status Renderer::DrawElements(Primitive primitive, const uint32_t *indices, size
         }
     } else {
         for (size_t i = 0; i + 2 <= count; i += 2) {
-            s.DrawLine(corner(indices[i]), corner(indices[i + 1]));
+            s.DrawLine(corner(indices[i]).clip, corner(indices[i + 1]).clip);
         }
     }
     return Status::Ok;

@@ -9,6 +9,7 @@
 #include "frame_buffer.h"
 #include "gl_matrix.h"
 #include "lighting.h"
+#include "rasterizer.h"
 #include "renderer.h"
 #include "texture.h"
 
@@ -30,6 +31,13 @@ struct ArrayBinding {
         const size_t i = static_cast<size_t>(index);
         return data != nullptr && i < count / components;
     }
+};
+
+// A transformed and lit vertex, ready for every triangle that uses it.
+struct ShadedCorner {
+    ClipVertex clip;
+    unsigned outside;     // OutsideMask(clip)
+    RasterCorner raster;  // where it lands in the window, when outside is 0
 };
 
 struct RendererState {
@@ -66,7 +74,7 @@ struct RendererState {
 
     // DrawElements works per distinct vertex: shaded[i] is valid when
     // shadedStamp[i] equals the current stamp.
-    std::vector<ClipVertex> shaded;
+    std::vector<ShadedCorner> shaded;
     std::vector<uint32_t> shadedStamp;
     uint32_t stamp = 0;
 
@@ -80,7 +88,11 @@ struct RendererState {
     // Transforms and lights one vertex.
     ClipVertex ShadeVertex(const float position[3], const float vertexNormal[3],
                            const float vertexTexCoord[2]);
-    // Clips, projects and rasterizes one primitive.
+    // The window position and clipping outcome of a shaded vertex.
+    ShadedCorner PrepareCorner(const ClipVertex &v) const;
+    // Clips, projects and rasterizes one primitive. A triangle wholly
+    // inside the view volume goes straight to the rasterizer.
+    void DrawTriangle(const ShadedCorner &a, const ShadedCorner &b, const ShadedCorner &c);
     void DrawTriangle(const ClipVertex &a, const ClipVertex &b, const ClipVertex &c);
     void DrawLine(const ClipVertex &a, const ClipVertex &b);
     // Adds a corner to the immediate-mode primitive, drawing it when complete.

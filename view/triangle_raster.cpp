@@ -37,14 +37,19 @@ FragmentPlanes TrianglePlanes(const WindowVertex &v0, const WindowVertex &v1,
 
 }  // namespace
 
-void DrawTriangle(FrameBuffer &frame, const RasterState &state, const WindowVertex &a,
-                  const WindowVertex &b, const WindowVertex &c) {
-    for (const WindowVertex *v : {&a, &b, &c}) {
-        if (!SnappableCoordinate(v->x) || !SnappableCoordinate(v->y)) return;
+RasterCorner MakeRasterCorner(const WindowVertex &v) {
+    RasterCorner corner{v, SnappableCoordinate(v.x) && SnappableCoordinate(v.y), 0, 0};
+    if (corner.snappable) {
+        corner.x = SnapToSubpixel(v.x);
+        corner.y = SnapToSubpixel(v.y);
     }
-    SnappedPolygon corners{3,
-                           {SnapToSubpixel(a.x), SnapToSubpixel(b.x), SnapToSubpixel(c.x), 0},
-                           {SnapToSubpixel(a.y), SnapToSubpixel(b.y), SnapToSubpixel(c.y), 0}};
+    return corner;
+}
+
+void DrawTriangle(FrameBuffer &frame, const RasterState &state, const RasterCorner &a,
+                  const RasterCorner &b, const RasterCorner &c) {
+    if (!a.snappable || !b.snappable || !c.snappable) return;
+    SnappedPolygon corners{3, {a.x, b.x, c.x, 0}, {a.y, b.y, c.y, 0}};
     const int64_t area2 = SnappedArea2(corners);
     if (area2 == 0) return;
     if (state.cullEnabled) {
@@ -57,7 +62,7 @@ void DrawTriangle(FrameBuffer &frame, const RasterState &state, const WindowVert
         std::swap(corners.x[1], corners.x[2]);
         std::swap(corners.y[1], corners.y[2]);
     }
-    FillPolygon(frame, state, corners, TrianglePlanes(a, b, c));
+    FillPolygon(frame, state, corners, TrianglePlanes(a.window, b.window, c.window));
 }
 
 }  // namespace frustum

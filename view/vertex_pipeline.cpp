@@ -84,18 +84,38 @@ RasterState MakeRasterState(const RendererState &state) {
 
 }  // namespace
 
-void RendererState::DrawTriangle(const ClipVertex &a, const ClipVertex &b, const ClipVertex &c) {
-    ClipVertex polygon[kMaxClippedCorners] = {a, b, c};
+ShadedCorner RendererState::PrepareCorner(const ClipVertex &v) const {
+    ShadedCorner corner{v, OutsideMask(v), {}};
+    if (corner.outside == 0)
+        corner.raster = MakeRasterCorner(ToWindow(v, frame.width, frame.height));
+    return corner;
+}
+
+void RendererState::DrawTriangle(const ShadedCorner &a, const ShadedCorner &b,
+                                 const ShadedCorner &c) {
+    if ((a.outside | b.outside | c.outside) == 0) {
+        frustum::DrawTriangle(frame, MakeRasterState(*this), a.raster, b.raster, c.raster);
+        return;
+    }
+    if ((a.outside & b.outside & c.outside) != 0) return;  // all beyond one plane
+    ClipVertex polygon[kMaxClippedCorners] = {a.clip, b.clip, c.clip};
     const int corners = ClipTriangle(polygon);
     if (corners < 3) return;
     const RasterState raster = MakeRasterState(*this);
-    const WindowVertex first = ToWindow(polygon[0], frame.width, frame.height);
-    WindowVertex previous = ToWindow(polygon[1], frame.width, frame.height);
+    auto window = [&](int i) {
+        return MakeRasterCorner(ToWindow(polygon[i], frame.width, frame.height));
+    };
+    const RasterCorner first = window(0);
+    RasterCorner previous = window(1);
     for (int i = 2; i < corners; ++i) {
-        const WindowVertex next = ToWindow(polygon[i], frame.width, frame.height);
+        const RasterCorner next = window(i);
         frustum::DrawTriangle(frame, raster, first, previous, next);
         previous = next;
     }
+}
+
+void RendererState::DrawTriangle(const ClipVertex &a, const ClipVertex &b, const ClipVertex &c) {
+    DrawTriangle(PrepareCorner(a), PrepareCorner(b), PrepareCorner(c));
 }
 
 void RendererState::DrawLine(const ClipVertex &a, const ClipVertex &b) {
