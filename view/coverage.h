@@ -60,19 +60,68 @@ inline int64_t SnappedArea2(const SnappedPolygon &p) {
     return sum;
 }
 
-// The smallest k in 0..limit - 1 with v + k * s > 0, for v <= 0 < s, or
-// limit when there is none: an estimate from the reciprocal of s (a
-// division would cost more than the rest of a small triangle's row),
-// corrected exactly. Stopping at limit bounds the correction however far
-// off the row the edge crosses.
-FRUSTUM_INLINE int64_t FirstPositiveStep(int64_t v, int64_t s, double inverseS, int64_t limit) {
-    const double estimate = static_cast<double>(-v) * inverseS;
-    int64_t k = estimate < static_cast<double>(limit) ? static_cast<int64_t>(estimate) + 1 : limit;
-    while (k > 0 && v + (k - 1) * s > 0)
-        --k;
-    while (k < limit && v + k * s <= 0)
-        ++k;
-    return k;
+// floor(n / d) for d > 0, and the remainder in 0..d - 1: a floating-point
+// estimate, corrected exactly. Numerators here stay below 2^60, so the
+// estimate is off by a step or two at most.
+struct FloorQuotient {
+    int64_t quotient, remainder;
+};
+
+FRUSTUM_INLINE FloorQuotient DivideFloor(int64_t n, int64_t d) {
+    int64_t q = static_cast<int64_t>(std::floor(static_cast<double>(n) / static_cast<double>(d)));
+    int64_t r = n - q * d;
+    while (r < 0) {
+        --q;
+        r += d;
+    }
+    while (r >= d) {
+        ++q;
+        r -= d;
+    }
+    return {q, r};
+}
+
+// floor(n / d) as n moves by the same step on every row: one addition and
+// one comparison per row instead of a division.
+struct SteppedQuotient {
+    FloorQuotient value, step;
+    int64_t divisor;
+
+    SteppedQuotient() = default;
+    SteppedQuotient(int64_t numerator, int64_t numeratorStep, int64_t d)
+        : value(DivideFloor(numerator, d)), step(DivideFloor(numeratorStep, d)), divisor(d) {}
+    FRUSTUM_INLINE void Advance() {
+        value.quotient += step.quotient;
+        value.remainder += step.remainder;
+        if (value.remainder >= divisor) {
+            value.remainder -= divisor;
+            ++value.quotient;
+        }
+    }
+};
+
+// The pixels whose centres a polygon may cover: the frame's pixels inside
+// the bounding box of its snapped corners (minX..maxX, minY..maxY).
+struct CoveredBox {
+    int64_t minX, maxX, minY, maxY;
+    int firstX, lastX, firstY, lastY;
+    bool Empty() const { return firstX > lastX || firstY > lastY; }
+};
+
+inline CoveredBox CoveredBoundingBox(const SnappedPolygon &p, int width, int height) {
+    CoveredBox box{p.x[0], p.x[0], p.y[0], p.y[0], 0, 0, 0, 0};
+    for (int i = 1; i < p.count; ++i) {
+        box.minX = std::min(box.minX, p.x[i]);
+        box.maxX = std::max(box.maxX, p.x[i]);
+        box.minY = std::min(box.minY, p.y[i]);
+        box.maxY = std::max(box.maxY, p.y[i]);
+    }
+    // Pixel centres sit at multiples of kSubpixelOne; round inwards.
+    box.firstX = static_cast<int>(std::max<int64_t>(0, -((-box.minX) >> kSubpixelBits)));
+    box.lastX = static_cast<int>(std::min<int64_t>(width - 1, box.maxX >> kSubpixelBits));
+    box.firstY = static_cast<int>(std::max<int64_t>(0, -((-box.minY) >> kSubpixelBits)));
+    box.lastY = static_cast<int>(std::min<int64_t>(height - 1, box.maxY >> kSubpixelBits));
+    return box;
 }
 
 // Calls visitRun(py, first, last) for every row py of the width x height
@@ -82,55 +131,54 @@ FRUSTUM_INLINE int64_t FirstPositiveStep(int64_t v, int64_t s, double inverseS, 
 template <class VisitRun>
 FRUSTUM_INLINE void ForEachCoveredRun(const SnappedPolygon &p, int width, int height,
                                       VisitRun &&visitRun) {
-    int64_t minX = p.x[0], maxX = p.x[0], minY = p.y[0], maxY = p.y[0];
-    for (int i = 1; i < p.count; ++i) {
-        minX = std::min(minX, p.x[i]);
-        maxX = std::max(maxX, p.x[i]);
-        minY = std::min(minY, p.y[i]);
-        maxY = std::max(maxY, p.y[i]);
-    }
-    // Pixel centres sit at multiples of kSubpixelOne; round inwards.
-    const int64_t firstX = std::max<int64_t>(0, -((-minX) >> kSubpixelBits));
-    const int64_t lastX = std::min<int64_t>(width - 1, maxX >> kSubpixelBits);
-    const int64_t firstY = std::max<int64_t>(0, -((-minY) >> kSubpixelBits));
-    const int64_t lastY = std::min<int64_t>(height - 1, maxY >> kSubpixelBits);
-    if (firstX > lastX || firstY > lastY) return;
+    const CoveredBox box = CoveredBoundingBox(p, width, height);
+    if (box.Empty()) return;
+    const int64_t firstX = box.firstX, lastX = box.lastX, firstY = box.firstY, lastY = box.lastY;
 
     // Edge i runs from corner i to corner i+1; inside is where its edge
-    // function is positive. A centre exactly on an edge counts for left
+    // function v is positive. A centre exactly on an edge counts for left
     // edges, and for top edges, as GL's lower-left origin sees them
-    // (bottom edges in this top-down frame).
-    int64_t rowValue[4], stepX[4], stepY[4];
-    double inverseStepX[4];
+    // (bottom edges in this top-down frame). Along a row v changes by s
+    // per pixel, from row to row by t. Pixel k of a row (counted from
+    // firstX) is inside where v + k s > 0: for an edge that rises (s > 0)
+    // from k = floor(-v / s) + 1 on, for one that falls up to
+    // k = floor((v - 1) / -s); a level edge (s = 0) takes the whole row or
+    // none of it.
+    SteppedQuotient rising[4], falling[4];
+    int64_t level[4], levelStep[4];
+    int risingCount = 0, fallingCount = 0, levelCount = 0;
     for (int i = 0; i < p.count; ++i) {
         const int j = (i + 1) % p.count;
         const int64_t dx = p.x[j] - p.x[i];
         const int64_t dy = p.y[j] - p.y[i];
         const bool tieInside = dy < 0 || (dy == 0 && dx < 0);
-        stepX[i] = -dy * kSubpixelOne;
-        stepY[i] = dx * kSubpixelOne;
-        inverseStepX[i] = dy != 0 ? 1.0 / static_cast<double>(dy < 0 ? stepX[i] : -stepX[i]) : 0;
-        rowValue[i] = dx * (firstY * kSubpixelOne - p.y[i]) -
-                      dy * (firstX * kSubpixelOne - p.x[i]) + (tieInside ? 1 : 0);
+        const int64_t s = -dy * kSubpixelOne;
+        const int64_t t = dx * kSubpixelOne;
+        const int64_t v = dx * (firstY * kSubpixelOne - p.y[i]) -
+                          dy * (firstX * kSubpixelOne - p.x[i]) + (tieInside ? 1 : 0);
+        if (s > 0) {
+            rising[risingCount++] = SteppedQuotient(-v, -t, s);
+        } else if (s < 0) {
+            falling[fallingCount++] = SteppedQuotient(v - 1, t, -s);
+        } else {
+            level[levelCount] = v;
+            levelStep[levelCount++] = t;
+        }
     }
-    // Runs are found as offsets from firstX, in 0..span - 1.
     const int64_t span = lastX - firstX + 1;
     for (int64_t py = firstY; py <= lastY; ++py) {
-        // The row's run of covered centres, from each edge's crossing. An
-        // edge whose value v rises by s > 0 per pixel turns positive at
-        // step FirstPositiveStep(v, s); one that falls (s < 0) stays
-        // positive until -(v + k s) + 1 turns positive.
         int64_t first = 0, last = span - 1;
-        for (int i = 0; i < p.count; ++i) {
-            const int64_t v = rowValue[i], s = stepX[i];
-            if (s > 0) {
-                if (v <= 0) first = std::max(first, FirstPositiveStep(v, s, inverseStepX[i], span));
-            } else if (v <= 0) {
-                last = -1;  // never positive on this row
-            } else if (s < 0) {
-                last = std::min(last, FirstPositiveStep(1 - v, -s, inverseStepX[i], span) - 1);
-            }
-            rowValue[i] += stepY[i];
+        for (int i = 0; i < risingCount; ++i) {
+            first = std::max(first, rising[i].value.quotient + 1);
+            rising[i].Advance();
+        }
+        for (int i = 0; i < fallingCount; ++i) {
+            last = std::min(last, falling[i].value.quotient);
+            falling[i].Advance();
+        }
+        for (int i = 0; i < levelCount; ++i) {
+            if (level[i] <= 0) last = -1;
+            level[i] += levelStep[i];
         }
         if (first <= last) {
             visitRun(static_cast<int>(py), static_cast<int>(firstX + first),

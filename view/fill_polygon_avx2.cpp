@@ -1,7 +1,6 @@
-// The per-pixel loop eight pixels at a time, with AVX2 and FMA. Every lane
-// does exactly the float operations of the portable loop in fragment.h, in
-// the same order (fused plane evaluation, texel times colour, rounding to
-// bytes), so both loops write the same bytes.
+// The per-pixel loop eight pixels at a time, with AVX2 and FMA: the runs
+// ForEachCoveredRun finds, cut into groups of eight pixels whose work is
+// in shade_lanes_avx2.h.
 //
 // Only this file is compiled for AVX2, function by function; FillPolygon
 // calls it only after asking the processor.
@@ -9,168 +8,44 @@
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define FRUSTUM_EIGHT_PIXEL_FILL 1
-#include <immintrin.h>
+#include "shade_lanes_avx2.h"
 #endif
 
 namespace frustum {
 
 #if FRUSTUM_EIGHT_PIXEL_FILL
 
-#define FRUSTUM_AVX2 __attribute__((target("avx2,fma")))
-#define FRUSTUM_AVX2_INLINE inline __attribute__((target("avx2,fma"), always_inline))
-
 namespace {
 
-// A plane in every lane, evaluated as AttributePlane::At does.
-struct PlaneLanes {
-    __m256 base, perX, perY;
-};
-
-FRUSTUM_AVX2_INLINE PlaneLanes Broadcast(const AttributePlane &p) {
-    return {_mm256_set1_ps(p.base), _mm256_set1_ps(p.perX), _mm256_set1_ps(p.perY)};
+FRUSTUM_AVX2_INLINE float *DepthRow(FrameBuffer &frame, int py) {
+    return frame.depth.data() + frame.IndexFromTop(0, py);
 }
 
-FRUSTUM_AVX2_INLINE __m256 At(const PlaneLanes &p, __m256 x, __m256 y) {
-    return _mm256_fmadd_ps(p.perY, y, _mm256_fmadd_ps(p.perX, x, p.base));
-}
-
-// One texture axis: how coordinates become texel columns (or rows).
-struct TexelAxis {
-    int count = 0;
-    bool repeat = true;
-    // Repeat over a power-of-two count is a mask; clamping is min and max.
-    // Repeat over other counts goes lane by lane through WrapTexelIndex.
-    bool wrapsInLanes = false;
-    __m256 countF, lastF;
-    __m256i mask;
-};
-
-FRUSTUM_AVX2_INLINE TexelAxis MakeAxis(int count, bool repeat) {
-    TexelAxis axis;
-    axis.count = count;
-    axis.repeat = repeat;
-    axis.wrapsInLanes = !repeat || (count & (count - 1)) == 0;
-    axis.countF = _mm256_set1_ps(static_cast<float>(count));
-    axis.lastF = _mm256_set1_ps(static_cast<float>(count - 1));
-    axis.mask = _mm256_set1_epi32(count - 1);
-    return axis;
-}
-
-// WrapTexelIndex in every lane. Its integer fast path covers coordinates
-// under 1e9 texels; a group with any lane beyond that (or not finite, or
-// an axis that needs a true remainder) is wrapped lane by lane.
-FRUSTUM_AVX2_INLINE __m256i TexelIndices(__m256 u, const TexelAxis &axis) {
-    const __m256 scaled = _mm256_mul_ps(u, axis.countF);
-    const __m256 magnitude = _mm256_andnot_ps(_mm256_set1_ps(-0.0f), scaled);
-    const __m256 modest = _mm256_cmp_ps(magnitude, _mm256_set1_ps(1e9f), _CMP_LT_OQ);
-    if (axis.wrapsInLanes && _mm256_movemask_ps(modest) == 0xFF) {
-        const __m256 floored = _mm256_floor_ps(scaled);
-        if (axis.repeat) return _mm256_and_si256(_mm256_cvttps_epi32(floored), axis.mask);
-        const __m256 clamped =
-            _mm256_min_ps(_mm256_max_ps(floored, _mm256_setzero_ps()), axis.lastF);
-        return _mm256_cvttps_epi32(clamped);
-    }
-    alignas(32) float coordinates[8];
-    alignas(32) int indices[8];
-    _mm256_store_ps(coordinates, u);
-    for (int lane = 0; lane < 8; ++lane) {
-        indices[lane] = WrapTexelIndex(coordinates[lane], axis.count, axis.repeat);
-    }
-    return _mm256_load_si256(reinterpret_cast<const __m256i *>(indices));
-}
-
-// ChannelToByte in every lane: max puts NaN to 0 (it returns its second
-// operand when either is NaN), min saturates, and the conversion rounds
-// to nearest even as the portable loop's does.
-FRUSTUM_AVX2_INLINE __m256i ChannelBytes(__m256 v) {
-    const __m256 unit = _mm256_min_ps(_mm256_max_ps(v, _mm256_setzero_ps()), _mm256_set1_ps(1.0f));
-    return _mm256_cvtps_epi32(_mm256_mul_ps(unit, _mm256_set1_ps(255.0f)));
-}
-
-// The texels at `offsets`. Plain loads: on processors that patch the
-// gather instruction against data sampling it costs more than eight loads.
-FRUSTUM_AVX2_INLINE __m256i FetchTexels(const int *texels, __m256i offsets) {
-    alignas(32) int at[8];
-    _mm256_store_si256(reinterpret_cast<__m256i *>(at), offsets);
-    return _mm256_setr_epi32(texels[at[0]], texels[at[1]], texels[at[2]], texels[at[3]],
-                             texels[at[4]], texels[at[5]], texels[at[6]], texels[at[7]]);
-}
-
-// The channel `shift` bits up in packed RGBA texels, as floats in [0, 1].
-FRUSTUM_AVX2_INLINE __m256 TexelChannel(__m256i texels, int shift) {
-    const __m256i bytes = _mm256_and_si256(_mm256_srlv_epi32(texels, _mm256_set1_epi32(shift)),
-                                           _mm256_set1_epi32(0xFF));
-    constexpr float kUnit = 1.0f / 255.0f;  // as Texture::Sample scales
-    return _mm256_mul_ps(_mm256_cvtepi32_ps(bytes), _mm256_set1_ps(kUnit));
-}
-
-// What every run of one polygon shares, in lanes once per polygon.
-struct FillLanes {
-    PlaneLanes z, color[4], s, t;
-    bool depthTest = false;
-    const int *texels = nullptr;  // RGBA texels as 32-bit words; null without texturing
-    __m256i texelRowStride;
-    TexelAxis columns, rows;
-};
-
-FRUSTUM_AVX2 FillLanes MakeFillLanes(const RasterState &state, const FragmentPlanes &planes) {
-    FillLanes lanes;
-    lanes.z = Broadcast(planes.z);
-    for (int c = 0; c < 4; ++c)
-        lanes.color[c] = Broadcast(planes.color[c]);
-    lanes.s = Broadcast(planes.s);
-    lanes.t = Broadcast(planes.t);
-    lanes.depthTest = state.depthTest;
-    if (const Texture *texture = state.texture) {
-        lanes.texels = reinterpret_cast<const int *>(texture->texels.data());
-        lanes.texelRowStride = _mm256_set1_epi32(texture->width);
-        lanes.columns = MakeAxis(texture->width, texture->repeatS);
-        lanes.rows = MakeAxis(texture->height, texture->repeatT);
-    }
-    return lanes;
+FRUSTUM_AVX2_INLINE uint8_t *ColorRow(FrameBuffer &frame, int py) {
+    return frame.color.data() + frame.IndexFromTop(0, py) * 4;
 }
 
 // Shades pixels first..last of row py (counted from the top), as ShadeRun.
-FRUSTUM_AVX2 void ShadeRunEightPixels(FrameBuffer &frame, const FillLanes &lanes, int py, int first,
-                                      int last) {
-    const size_t rowStart = frame.IndexFromTop(0, py);
-    float *depth = frame.depth.data() + rowStart;
-    uint8_t *color = frame.color.data() + rowStart * 4;
+FRUSTUM_AVX2_INLINE void ShadeRunEightPixels(FrameBuffer &frame, const FillLanes &lanes, int py,
+                                             int first, int last) {
+    const __m256i laneNumbers = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const __m256 y = _mm256_set1_ps(static_cast<float>(py));
-    const __m256i laneOffsets = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    float *depthRow = DepthRow(frame, py);
+    uint8_t *colorRow = ColorRow(frame, py);
     for (int px = first; px <= last; px += 8) {
-        const __m256i active = _mm256_cmpgt_epi32(_mm256_set1_epi32(last - px + 1), laneOffsets);
-        const __m256 x = _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(px), laneOffsets));
-        __m256i pass = active;
-        if (lanes.depthTest) {
-            const __m256 z = At(lanes.z, x, y);
-            const __m256 stored = _mm256_maskload_ps(depth + px, active);
-            const __m256 nearer = _mm256_cmp_ps(z, stored, _CMP_LT_OQ);
-            pass = _mm256_and_si256(active, _mm256_castps_si256(nearer));
-            if (_mm256_testz_si256(pass, pass)) continue;
-            _mm256_maskstore_ps(depth + px, pass, z);
-        }
-        __m256 rgba[4];
-        for (int c = 0; c < 4; ++c)
-            rgba[c] = At(lanes.color[c], x, y);
-        if (lanes.texels != nullptr) {
-            const __m256i columns = TexelIndices(At(lanes.s, x, y), lanes.columns);
-            const __m256i rows = TexelIndices(At(lanes.t, x, y), lanes.rows);
-            const __m256i offsets =
-                _mm256_add_epi32(_mm256_mullo_epi32(rows, lanes.texelRowStride), columns);
-            const __m256i texels = FetchTexels(lanes.texels, offsets);
-            rgba[0] = _mm256_mul_ps(rgba[0], TexelChannel(texels, 0));
-            rgba[1] = _mm256_mul_ps(rgba[1], TexelChannel(texels, 8));
-            rgba[2] = _mm256_mul_ps(rgba[2], TexelChannel(texels, 16));
-            rgba[3] = _mm256_mul_ps(rgba[3], TexelChannel(texels, 24));
-        }
-        const __m256i packed = _mm256_or_si256(
-            _mm256_or_si256(ChannelBytes(rgba[0]), _mm256_slli_epi32(ChannelBytes(rgba[1]), 8)),
-            _mm256_or_si256(_mm256_slli_epi32(ChannelBytes(rgba[2]), 16),
-                            _mm256_slli_epi32(ChannelBytes(rgba[3]), 24)));
-        _mm256_maskstore_epi32(reinterpret_cast<int *>(color + static_cast<size_t>(px) * 4), pass,
-                               packed);
+        const __m256i inRun = _mm256_cmpgt_epi32(_mm256_set1_epi32(last - px + 1), laneNumbers);
+        ShadeGroup(lanes, depthRow, colorRow, px, y, inRun);
     }
+}
+
+struct CoveredRun {
+    int py, first, last;
+};
+
+FRUSTUM_AVX2 void ShadeRuns(FrameBuffer &frame, const FillLanes &lanes, const CoveredRun *runs,
+                            int count) {
+    for (int i = 0; i < count; ++i)
+        ShadeRunEightPixels(frame, lanes, runs[i].py, runs[i].first, runs[i].last);
 }
 
 }  // namespace
@@ -184,11 +59,18 @@ FRUSTUM_AVX2 void FillPolygonEightPixels(FrameBuffer &frame, const RasterState &
                                          const SnappedPolygon &polygon,
                                          const FragmentPlanes &planes) {
     const FillLanes lanes = MakeFillLanes(state, planes);
-    // The run visitor itself is plain code; each run is one call into the
-    // AVX2 loop.
+    // The run finder is plain code, so it hands runs over in blocks.
+    constexpr int kRunBlock = 32;
+    CoveredRun runs[kRunBlock];
+    int count = 0;
     ForEachCoveredRun(polygon, frame.width, frame.height, [&](int py, int first, int last) {
-        ShadeRunEightPixels(frame, lanes, py, first, last);
+        runs[count++] = {py, first, last};
+        if (count == kRunBlock) {
+            ShadeRuns(frame, lanes, runs, count);
+            count = 0;
+        }
     });
+    ShadeRuns(frame, lanes, runs, count);
 }
 
 #else
