@@ -108,7 +108,13 @@ struct CoveredBox {
     bool Empty() const { return firstX > lastX || firstY > lastY; }
 };
 
-inline CoveredBox CoveredBoundingBox(const SnappedPolygon &p, int width, int height) {
+// Rows first..last (counted from the top) of the frame: a fill writes
+// only there, so that threads can fill bands of one frame side by side.
+struct RowBand {
+    int first, last;
+};
+
+inline CoveredBox CoveredBoundingBox(const SnappedPolygon &p, int width, RowBand rows) {
     CoveredBox box{p.x[0], p.x[0], p.y[0], p.y[0], 0, 0, 0, 0};
     for (int i = 1; i < p.count; ++i) {
         box.minX = std::min(box.minX, p.x[i]);
@@ -119,19 +125,19 @@ inline CoveredBox CoveredBoundingBox(const SnappedPolygon &p, int width, int hei
     // Pixel centres sit at multiples of kSubpixelOne; round inwards.
     box.firstX = static_cast<int>(std::max<int64_t>(0, -((-box.minX) >> kSubpixelBits)));
     box.lastX = static_cast<int>(std::min<int64_t>(width - 1, box.maxX >> kSubpixelBits));
-    box.firstY = static_cast<int>(std::max<int64_t>(0, -((-box.minY) >> kSubpixelBits)));
-    box.lastY = static_cast<int>(std::min<int64_t>(height - 1, box.maxY >> kSubpixelBits));
+    box.firstY = static_cast<int>(std::max<int64_t>(rows.first, -((-box.minY) >> kSubpixelBits)));
+    box.lastY = static_cast<int>(std::min<int64_t>(rows.last, box.maxY >> kSubpixelBits));
     return box;
 }
 
-// Calls visitRun(py, first, last) for every row py of the width x height
-// frame on which the polygon covers pixel centres, with the covered run
-// first..last (a convex polygon covers one run per row). The corners must
-// be ordered with positive SnappedArea2.
+// Calls visitRun(py, first, last) for every row py of `rows` in a frame
+// `width` pixels wide on which the polygon covers pixel centres, with the
+// covered run first..last (a convex polygon covers one run per row). The
+// corners must be ordered with positive SnappedArea2.
 template <class VisitRun>
-FRUSTUM_INLINE void ForEachCoveredRun(const SnappedPolygon &p, int width, int height,
+FRUSTUM_INLINE void ForEachCoveredRun(const SnappedPolygon &p, int width, RowBand rows,
                                       VisitRun &&visitRun) {
-    const CoveredBox box = CoveredBoundingBox(p, width, height);
+    const CoveredBox box = CoveredBoundingBox(p, width, rows);
     if (box.Empty()) return;
     const int64_t firstX = box.firstX, lastX = box.lastX, firstY = box.firstY, lastY = box.lastY;
 

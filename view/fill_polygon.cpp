@@ -10,20 +10,21 @@ namespace frustum {
 __attribute__((target_clones("fma", "default")))
 #endif
 void FillPolygonPortable(FrameBuffer &frame, const RasterState &state,
-                         const SnappedPolygon &polygon, const FragmentPlanes &planes) {
-    ForEachCoveredRun(polygon, frame.width, frame.height,
+                         const SnappedPolygon &polygon, const FragmentPlanes &planes,
+                         RowBand rows) {
+    ForEachCoveredRun(polygon, frame.width, rows,
                       [&](int py, int first, int last) FRUSTUM_LAMBDA_INLINE {
                           ShadeRun(frame, state, planes, py, first, last);
                       });
 }
 
 void FillPolygon(FrameBuffer &frame, const RasterState &state, const SnappedPolygon &polygon,
-                 const FragmentPlanes &planes) {
+                 const FragmentPlanes &planes, RowBand rows) {
     static const bool eightPixels = EightPixelFillAvailable();
     if (eightPixels) {
-        FillPolygonEightPixels(frame, state, polygon, planes);
+        FillPolygonEightPixels(frame, state, polygon, planes, rows);
     } else {
-        FillPolygonPortable(frame, state, polygon, planes);
+        FillPolygonPortable(frame, state, polygon, planes, rows);
     }
 }
 

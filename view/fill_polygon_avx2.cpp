@@ -57,13 +57,13 @@ bool EightPixelFillAvailable() {
 
 FRUSTUM_AVX2 void FillPolygonEightPixels(FrameBuffer &frame, const RasterState &state,
                                          const SnappedPolygon &polygon,
-                                         const FragmentPlanes &planes) {
+                                         const FragmentPlanes &planes, RowBand rows) {
     const FillLanes lanes = MakeFillLanes(state, planes);
     // The run finder is plain code, so it hands runs over in blocks.
     constexpr int kRunBlock = 32;
     CoveredRun runs[kRunBlock];
     int count = 0;
-    ForEachCoveredRun(polygon, frame.width, frame.height, [&](int py, int first, int last) {
+    ForEachCoveredRun(polygon, frame.width, rows, [&](int py, int first, int last) {
         runs[count++] = {py, first, last};
         if (count == kRunBlock) {
             ShadeRuns(frame, lanes, runs, count);
@@ -80,8 +80,9 @@ bool EightPixelFillAvailable() {
 }
 
 void FillPolygonEightPixels(FrameBuffer &frame, const RasterState &state,
-                            const SnappedPolygon &polygon, const FragmentPlanes &planes) {
-    FillPolygonPortable(frame, state, polygon, planes);
+                            const SnappedPolygon &polygon, const FragmentPlanes &planes,
+                            RowBand rows) {
+    FillPolygonPortable(frame, state, polygon, planes, rows);
 }
 
 #endif

@@ -10,13 +10,14 @@
 namespace frustum {
 
 void FillPolygonPortable(FrameBuffer &frame, const RasterState &state,
-                         const SnappedPolygon &polygon, const FragmentPlanes &planes);
+                         const SnappedPolygon &polygon, const FragmentPlanes &planes, RowBand rows);
 
 // Whether this build has the eight-pixel loop and this processor runs it.
 bool EightPixelFillAvailable();
 // Call only when EightPixelFillAvailable().
 void FillPolygonEightPixels(FrameBuffer &frame, const RasterState &state,
-                            const SnappedPolygon &polygon, const FragmentPlanes &planes);
+                            const SnappedPolygon &polygon, const FragmentPlanes &planes,
+                            RowBand rows);
 
 }  // namespace frustum
 

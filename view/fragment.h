@@ -43,9 +43,13 @@ struct FragmentPlanes {
     AttributePlane z, color[4], s, t;
 };
 
-// Shades every pixel the polygon covers.
+// Shades every pixel the polygon covers in rows `rows`.
 void FillPolygon(FrameBuffer &frame, const RasterState &state, const SnappedPolygon &polygon,
-                 const FragmentPlanes &planes);
+                 const FragmentPlanes &planes, RowBand rows);
+
+inline RowBand AllRows(const FrameBuffer &frame) {
+    return {0, frame.height - 1};
+}
 
 // The colour of pixel (px, py) as the four bytes R, G, B, A in memory
 // order: the interpolated colour, times the texel when texturing applies.

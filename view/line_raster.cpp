@@ -125,7 +125,7 @@ void DrawLine(FrameBuffer &frame, const RasterState &state, const WindowVertex &
         planes.color[c] = plane(a.color[c], b.color[c]);
     planes.s = plane(a.s, b.s);
     planes.t = plane(a.t, b.t);
-    FillPolygon(frame, state, quad, planes);
+    FillPolygon(frame, state, quad, planes, AllRows(frame));
 }
 
 }  // namespace frustum

@@ -156,9 +156,11 @@ Status Renderer::DrawElements(Primitive primitive, const uint32_t *indices, size
         return s.shaded[index];
     };
     if (primitive == Primitive::Triangles) {
+        s.BeginBatch(count / 3);
         for (size_t i = 0; i + 3 <= count; i += 3) {
             s.DrawTriangle(corner(indices[i]), corner(indices[i + 1]), corner(indices[i + 2]));
         }
+        s.FinishBatch();
     } else {
         for (size_t i = 0; i + 2 <= count; i += 2) {
             s.DrawLine(corner(indices[i]).clip, corner(indices[i + 1]).clip);

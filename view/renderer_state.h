@@ -3,12 +3,15 @@
 #define FRUSTUM_RENDERER_STATE_H
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "band_workers.h"
 #include "clipper.h"
 #include "frame_buffer.h"
 #include "gl_matrix.h"
 #include "lighting.h"
+#include "raster_batch.h"
 #include "rasterizer.h"
 #include "renderer.h"
 #include "texture.h"
@@ -78,6 +81,13 @@ struct RendererState {
     std::vector<uint32_t> shadedStamp;
     uint32_t stamp = 0;
 
+    // Large indexed draws set their triangles up first and then fill them
+    // band by band, on helper threads too where there are processors for
+    // them. The helpers are made on the first such draw.
+    RasterBatch batch;
+    bool batching = false;
+    std::unique_ptr<BandWorkers> workers;
+
     std::vector<Mat4> &CurrentStack() {
         return matrixMode == MatrixMode::ModelView ? modelView : projection;
     }
@@ -88,6 +98,15 @@ struct RendererState {
     // Transforms and lights one vertex.
     ClipVertex ShadeVertex(const float position[3], const float vertexNormal[3],
                            const float vertexTexCoord[2]);
+    // The switches the rasterizer needs, as they stand.
+    RasterState RasterSettings() const;
+    // Starts collecting triangles into `batch` when a draw of `triangles`
+    // is worth filling by bands; FinishBatch fills them and stops.
+    void BeginBatch(size_t triangles);
+    void FinishBatch();
+    // A triangle in window coordinates, to the batch or straight to the frame.
+    void Rasterize(const RasterState &raster, const RasterCorner &a, const RasterCorner &b,
+                   const RasterCorner &c);
     // The window position and clipping outcome of a shaded vertex.
     ShadedCorner PrepareCorner(const ClipVertex &v) const;
     // Clips, projects and rasterizes one primitive. A triangle wholly

@@ -3,6 +3,7 @@
 
 #include "coverage.h"
 #include "fragment.h"
+#include "raster_batch.h"
 #include "rasterizer.h"
 
 namespace frustum {
@@ -46,23 +47,33 @@ RasterCorner MakeRasterCorner(const WindowVertex &v) {
     return corner;
 }
 
-void DrawTriangle(FrameBuffer &frame, const RasterState &state, const RasterCorner &a,
-                  const RasterCorner &b, const RasterCorner &c) {
-    if (!a.snappable || !b.snappable || !c.snappable) return;
-    SnappedPolygon corners{3, {a.x, b.x, c.x, 0}, {a.y, b.y, c.y, 0}};
+bool SetUpTriangle(const RasterState &state, const RasterCorner &a, const RasterCorner &b,
+                   const RasterCorner &c, TriangleJob &job) {
+    if (!a.snappable || !b.snappable || !c.snappable) return false;
+    SnappedPolygon &corners = job.polygon;
+    corners = {3, {a.x, b.x, c.x, 0}, {a.y, b.y, c.y, 0}};
     const int64_t area2 = SnappedArea2(corners);
-    if (area2 == 0) return;
+    if (area2 == 0) return false;
     if (state.cullEnabled) {
         // y runs down here, so a negative area is counter-clockwise in GL.
         const bool counterClockwise = area2 < 0;
         const bool front = counterClockwise == state.frontCcw;
-        if (front == state.cullFront) return;
+        if (front == state.cullFront) return false;
     }
     if (area2 < 0) {
         std::swap(corners.x[1], corners.x[2]);
         std::swap(corners.y[1], corners.y[2]);
     }
-    FillPolygon(frame, state, corners, TrianglePlanes(a.window, b.window, c.window));
+    job.planes = TrianglePlanes(a.window, b.window, c.window);
+    return true;
+}
+
+void DrawTriangle(FrameBuffer &frame, const RasterState &state, const RasterCorner &a,
+                  const RasterCorner &b, const RasterCorner &c) {
+    TriangleJob job;
+    if (SetUpTriangle(state, a, b, c, job)) {
+        FillPolygon(frame, state, job.polygon, job.planes, AllRows(frame));
+    }
 }
 
 }  // namespace frustum

@@ -72,17 +72,17 @@ WindowVertex ToWindow(const ClipVertex &v, int width, int height) {
     return w;
 }
 
-RasterState MakeRasterState(const RendererState &state) {
+}  // namespace
+
+RasterState RendererState::RasterSettings() const {
     RasterState raster;
-    raster.depthTest = state.depthTest;
-    raster.texture = state.texture2D && !state.texture.Empty() ? &state.texture : nullptr;
-    raster.cullEnabled = state.cullFace;
-    raster.cullFront = state.culledFace == Face::Front;
-    raster.frontCcw = state.frontCcw;
+    raster.depthTest = depthTest;
+    raster.texture = texture2D && !texture.Empty() ? &texture : nullptr;
+    raster.cullEnabled = cullFace;
+    raster.cullFront = culledFace == Face::Front;
+    raster.frontCcw = frontCcw;
     return raster;
 }
-
-}  // namespace
 
 ShadedCorner RendererState::PrepareCorner(const ClipVertex &v) const {
     ShadedCorner corner{v, OutsideMask(v), {}};
@@ -94,14 +94,14 @@ ShadedCorner RendererState::PrepareCorner(const ClipVertex &v) const {
 void RendererState::DrawTriangle(const ShadedCorner &a, const ShadedCorner &b,
                                  const ShadedCorner &c) {
     if ((a.outside | b.outside | c.outside) == 0) {
-        frustum::DrawTriangle(frame, MakeRasterState(*this), a.raster, b.raster, c.raster);
+        Rasterize(RasterSettings(), a.raster, b.raster, c.raster);
         return;
     }
     if ((a.outside & b.outside & c.outside) != 0) return;  // all beyond one plane
     ClipVertex polygon[kMaxClippedCorners] = {a.clip, b.clip, c.clip};
     const int corners = ClipTriangle(polygon);
     if (corners < 3) return;
-    const RasterState raster = MakeRasterState(*this);
+    const RasterState raster = RasterSettings();
     auto window = [&](int i) {
         return MakeRasterCorner(ToWindow(polygon[i], frame.width, frame.height));
     };
@@ -109,7 +109,7 @@ void RendererState::DrawTriangle(const ShadedCorner &a, const ShadedCorner &b,
     RasterCorner previous = window(1);
     for (int i = 2; i < corners; ++i) {
         const RasterCorner next = window(i);
-        frustum::DrawTriangle(frame, raster, first, previous, next);
+        Rasterize(raster, first, previous, next);
         previous = next;
     }
 }
@@ -121,7 +121,7 @@ void RendererState::DrawTriangle(const ClipVertex &a, const ClipVertex &b, const
 void RendererState::DrawLine(const ClipVertex &a, const ClipVertex &b) {
     ClipVertex start = a, end = b;
     if (!ClipLine(start, end)) return;
-    frustum::DrawLine(frame, MakeRasterState(*this), ToWindow(start, frame.width, frame.height),
+    frustum::DrawLine(frame, RasterSettings(), ToWindow(start, frame.width, frame.height),
                       ToWindow(end, frame.width, frame.height));
 }
 

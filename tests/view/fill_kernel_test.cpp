@@ -52,7 +52,7 @@ bool Covers(const SnappedPolygon &p, int64_t px, int64_t py) {
 std::vector<char> RunMask(const SnappedPolygon &p, int width, int height) {
     std::vector<char> mask(static_cast<size_t>(width) * height, 0);
     int previousRow = -1;
-    frustum::ForEachCoveredRun(p, width, height, [&](int py, int first, int last) {
+    frustum::ForEachCoveredRun(p, width, {0, height - 1}, [&](int py, int first, int last) {
         EXPECT_GT(py, previousRow);
         EXPECT_LE(first, last);
         EXPECT_GE(first, 0);
@@ -254,8 +254,8 @@ TEST(EightPixelFill, WritesTheSameBytesAsThePortableLoop) {
             }
             if (!Orient(p)) continue;
             const FragmentPlanes planes = RandomPlanes(random, c.attributeScale, c.special);
-            frustum::FillPolygonPortable(portable, state, p, planes);
-            frustum::FillPolygonEightPixels(eight, state, p, planes);
+            frustum::FillPolygonPortable(portable, state, p, planes, frustum::AllRows(portable));
+            frustum::FillPolygonEightPixels(eight, state, p, planes, frustum::AllRows(eight));
         }
         EXPECT_EQ(portable.color, eight.color) << c.name;
         EXPECT_EQ(portable.depth, eight.depth) << c.name;
