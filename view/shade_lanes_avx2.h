@@ -19,17 +19,11 @@
 namespace frustum {
 namespace {
 
-// A plane in every lane, evaluated as AttributePlane::At does.
-struct PlaneLanes {
-    __m256 base, perX, perY;
-};
-
-FRUSTUM_AVX2_INLINE PlaneLanes Broadcast(const AttributePlane &p) {
-    return {_mm256_set1_ps(p.base), _mm256_set1_ps(p.perX), _mm256_set1_ps(p.perY)};
-}
-
-FRUSTUM_AVX2_INLINE __m256 At(const PlaneLanes &p, __m256 x, __m256 y) {
-    return _mm256_fmadd_ps(p.perY, y, _mm256_fmadd_ps(p.perX, x, p.base));
+// A plane evaluated in every lane, as AttributePlane::At does. The
+// broadcasts are loads, as cheap as reading lanes prepared beforehand.
+FRUSTUM_AVX2_INLINE __m256 At(const AttributePlane &p, __m256 x, __m256 y) {
+    return _mm256_fmadd_ps(_mm256_set1_ps(p.perY), y,
+                           _mm256_fmadd_ps(_mm256_set1_ps(p.perX), x, _mm256_set1_ps(p.base)));
 }
 
 // One texture axis: how coordinates become texel columns (or rows).
@@ -39,19 +33,10 @@ struct TexelAxis {
     // Repeat over a power-of-two count is a mask; clamping is min and max.
     // Repeat over other counts goes lane by lane through WrapTexelIndex.
     bool wrapsInLanes = false;
-    __m256 countF, lastF;
-    __m256i mask;
 };
 
-FRUSTUM_AVX2_INLINE TexelAxis MakeAxis(int count, bool repeat) {
-    TexelAxis axis;
-    axis.count = count;
-    axis.repeat = repeat;
-    axis.wrapsInLanes = !repeat || (count & (count - 1)) == 0;
-    axis.countF = _mm256_set1_ps(static_cast<float>(count));
-    axis.lastF = _mm256_set1_ps(static_cast<float>(count - 1));
-    axis.mask = _mm256_set1_epi32(count - 1);
-    return axis;
+inline TexelAxis MakeAxis(int count, bool repeat) {
+    return {count, repeat, !repeat || (count & (count - 1)) == 0};
 }
 
 // WrapTexelIndex lane by lane, for the groups the lanes cannot wrap. Kept
@@ -70,15 +55,18 @@ __attribute__((noinline)) FRUSTUM_AVX2 __m256i WrapEachLane(__m256 u, int count,
 // under 1e9 texels; a group with any lane beyond that (or not finite, or
 // an axis that needs a true remainder) is wrapped lane by lane.
 FRUSTUM_AVX2_INLINE __m256i TexelIndices(__m256 u, const TexelAxis &axis) {
-    const __m256 scaled = _mm256_mul_ps(u, axis.countF);
+    const __m256 scaled = _mm256_mul_ps(u, _mm256_set1_ps(static_cast<float>(axis.count)));
     const __m256 magnitude = _mm256_andnot_ps(_mm256_set1_ps(-0.0f), scaled);
     const __m256 modest = _mm256_cmp_ps(magnitude, _mm256_set1_ps(1e9f), _CMP_LT_OQ);
     if (!axis.wrapsInLanes || _mm256_movemask_ps(modest) != 0xFF) {
         return WrapEachLane(u, axis.count, axis.repeat);
     }
     const __m256 floored = _mm256_floor_ps(scaled);
-    if (axis.repeat) return _mm256_and_si256(_mm256_cvttps_epi32(floored), axis.mask);
-    const __m256 clamped = _mm256_min_ps(_mm256_max_ps(floored, _mm256_setzero_ps()), axis.lastF);
+    if (axis.repeat) {
+        return _mm256_and_si256(_mm256_cvttps_epi32(floored), _mm256_set1_epi32(axis.count - 1));
+    }
+    const __m256 last = _mm256_set1_ps(static_cast<float>(axis.count - 1));
+    const __m256 clamped = _mm256_min_ps(_mm256_max_ps(floored, _mm256_setzero_ps()), last);
     return _mm256_cvttps_epi32(clamped);
 }
 
@@ -107,26 +95,20 @@ FRUSTUM_AVX2_INLINE __m256 TexelChannel(__m256i texels, int shift) {
     return _mm256_mul_ps(_mm256_cvtepi32_ps(bytes), _mm256_set1_ps(kUnit));
 }
 
-// What every run of one polygon shares, in lanes once per polygon.
+// What every group of pixels of one polygon reads.
 struct FillLanes {
-    PlaneLanes z, color[4], s, t;
-    bool depthTest = false;
-    const int *texels = nullptr;  // RGBA texels as 32-bit words; null without texturing
-    __m256i texelRowStride;
+    const FragmentPlanes *planes;
+    bool depthTest;
+    const int *texels;  // RGBA texels as 32-bit words; null without texturing
+    int texelRowStride;
     TexelAxis columns, rows;
 };
 
-FRUSTUM_AVX2 FillLanes MakeFillLanes(const RasterState &state, const FragmentPlanes &planes) {
-    FillLanes lanes;
-    lanes.z = Broadcast(planes.z);
-    for (int c = 0; c < 4; ++c)
-        lanes.color[c] = Broadcast(planes.color[c]);
-    lanes.s = Broadcast(planes.s);
-    lanes.t = Broadcast(planes.t);
-    lanes.depthTest = state.depthTest;
+inline FillLanes MakeFillLanes(const RasterState &state, const FragmentPlanes &planes) {
+    FillLanes lanes{&planes, state.depthTest, nullptr, 0, {}, {}};
     if (const Texture *texture = state.texture) {
         lanes.texels = reinterpret_cast<const int *>(texture->texels.data());
-        lanes.texelRowStride = _mm256_set1_epi32(texture->width);
+        lanes.texelRowStride = texture->width;
         lanes.columns = MakeAxis(texture->width, texture->repeatS);
         lanes.rows = MakeAxis(texture->height, texture->repeatT);
     }
@@ -142,7 +124,7 @@ FRUSTUM_AVX2_INLINE void ShadeGroup(const FillLanes &lanes, float *depthRow, uin
     const __m256 x = _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(px), laneNumbers));
     __m256i pass = covered;
     if (lanes.depthTest) {
-        const __m256 z = At(lanes.z, x, y);
+        const __m256 z = At(lanes.planes->z, x, y);
         const __m256 stored = _mm256_maskload_ps(depthRow + px, covered);
         const __m256 nearer = _mm256_cmp_ps(z, stored, _CMP_LT_OQ);
         pass = _mm256_and_si256(covered, _mm256_castps_si256(nearer));
@@ -151,12 +133,12 @@ FRUSTUM_AVX2_INLINE void ShadeGroup(const FillLanes &lanes, float *depthRow, uin
     }
     __m256 rgba[4];
     for (int c = 0; c < 4; ++c)
-        rgba[c] = At(lanes.color[c], x, y);
+        rgba[c] = At(lanes.planes->color[c], x, y);
     if (lanes.texels != nullptr) {
-        const __m256i columns = TexelIndices(At(lanes.s, x, y), lanes.columns);
-        const __m256i rows = TexelIndices(At(lanes.t, x, y), lanes.rows);
-        const __m256i offsets =
-            _mm256_add_epi32(_mm256_mullo_epi32(rows, lanes.texelRowStride), columns);
+        const __m256i columns = TexelIndices(At(lanes.planes->s, x, y), lanes.columns);
+        const __m256i rows = TexelIndices(At(lanes.planes->t, x, y), lanes.rows);
+        const __m256i offsets = _mm256_add_epi32(
+            _mm256_mullo_epi32(rows, _mm256_set1_epi32(lanes.texelRowStride)), columns);
         const __m256i texels = FetchTexels(lanes.texels, offsets);
         rgba[0] = _mm256_mul_ps(rgba[0], TexelChannel(texels, 0));
         rgba[1] = _mm256_mul_ps(rgba[1], TexelChannel(texels, 8));
