@@ -1,6 +1,7 @@
 #include "band_workers.h"
 
 #include <algorithm>
+#include <system_error>
 
 namespace frustum {
 
@@ -11,8 +12,13 @@ constexpr int kSpinsBeforeSleep = 200;
 }  // namespace
 
 BandWorkers::BandWorkers(int helperCount) {
-    for (int i = 0; i < helperCount; ++i)
-        helpers_.emplace_back([this] { HelperLoop(); });
+    for (int i = 0; i < helperCount; ++i) {
+        try {
+            helpers_.emplace_back([this] { HelperLoop(); });
+        } catch (const std::system_error &) {
+            break;  // no more threads to be had: work with those there are
+        }
+    }
 }
 
 BandWorkers::~BandWorkers() {

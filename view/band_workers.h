@@ -21,6 +21,7 @@ class BandWorkers {
 public:
     using Work = std::function<void(int piece)>;
 
+    // Starts up to helperCount helpers (fewer if the system refuses more).
     explicit BandWorkers(int helperCount);
     ~BandWorkers();  // stops and joins the helpers
     BandWorkers(const BandWorkers &) = delete;
