@@ -3,6 +3,8 @@
 // the frame back, at the grid's 128 x 128 and the head view's 320 x 320.
 // "first" cases time a fresh renderer's first frame (set-up included), to
 // show any start-up stall. Peer: Mesa's off-screen GL on the same frame.
+// Both fill the frame on helper threads where there are processors for
+// them, so compare real times; the CPU column counts the calling thread.
 #include <GL/osmesa.h>
 #include <benchmark/benchmark.h>
 
