@@ -10,6 +10,10 @@
 // Conventions follow GL: window coordinates have their origin at the
 // bottom-left pixel; the colour buffer is stored bottom row first. Every
 // call that can fail returns a Status; a failed call changes nothing.
+//
+// A Renderer is used from one thread at a time. Large indexed draws fill
+// the frame in bands on helper threads that the renderer starts on first
+// need and joins when it is destroyed; the frame is the same either way.
 #ifndef FRUSTUM_RENDERER_H
 #define FRUSTUM_RENDERER_H
 
