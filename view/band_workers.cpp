@@ -1,13 +1,29 @@
 #include "band_workers.h"
 
 #include <algorithm>
+#include <chrono>
 #include <system_error>
 
 namespace frustum {
 
 namespace {
 
-constexpr int kSpinsBeforeSleep = 200;
+// Waits that usually end within a piece's time are watched this long
+// before the thread sleeps: waking a sleeping thread costs more. Helpers
+// also watch this long for the next job, which the steps of one draw
+// hand out in quick succession.
+constexpr std::chrono::microseconds kWatchBeforeSleep{100};
+
+// Yields until ready() or the watch time is over; returns ready().
+template <class Ready>
+bool WatchBriefly(Ready ready) {
+    const auto start = std::chrono::steady_clock::now();
+    while (!ready()) {
+        if (std::chrono::steady_clock::now() - start > kWatchBeforeSleep) return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -56,9 +72,7 @@ void BandWorkers::Run(int count, const Work &work) {
     // takes about one piece's time: watch for that briefly before
     // sleeping. Their writes are visible here through the mutex they
     // leave by.
-    for (int spin = 0; spin < kSpinsBeforeSleep && activeHelpers_.load() != 0; ++spin) {
-        std::this_thread::yield();
-    }
+    WatchBriefly([this] { return activeHelpers_.load() == 0; });
     std::unique_lock<std::mutex> lock(mutex_);
     idle_.wait(lock, [this] { return activeHelpers_.load() == 0; });
     work_ = nullptr;
@@ -66,11 +80,12 @@ void BandWorkers::Run(int count, const Work &work) {
 
 void BandWorkers::HelperLoop() {
     uint64_t seen = 0;
-    std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
+        WatchBriefly([&] { return generation_.load() != seen; });
+        std::unique_lock<std::mutex> lock(mutex_);
+        wake_.wait(lock, [&] { return stopping_ || generation_.load() != seen; });
         if (stopping_) return;
-        seen = generation_;
+        seen = generation_.load();
         if (work_ == nullptr) continue;  // that job is over already
         const Work &work = *work_;
         const int count = count_;

@@ -49,7 +49,9 @@ private:
     // helper that wakes late finds nothing to join.
     const Work *work_ = nullptr;
     int count_ = 0;
-    uint64_t generation_ = 0;
+    // Counts jobs; set under mutex_, watched without it by helpers that
+    // look out for the next job before they sleep.
+    std::atomic<uint64_t> generation_{0};
     bool stopping_ = false;
     std::atomic<int> nextPiece_{0};
     // Helpers inside the job: they join under mutex_, and the caller may

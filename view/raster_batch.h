@@ -1,8 +1,10 @@
 // Triangles set up for filling and kept, binned by bands of rows, so that
-// the fill of one frame can run band by band on several threads. Each
-// band fills its triangles in the order they came, as drawing them one by
-// one would: the bands write disjoint rows, so the frame comes out the
-// same whichever thread fills which band.
+// the fill of one frame can run band by band on several threads. The
+// batch is made of chunks, one per run of consecutive triangles, so that
+// threads can set up different chunks at once. Each band fills its
+// triangles chunk after chunk, in the order they came, as drawing them
+// one by one would: the bands write disjoint rows, so the frame comes out
+// the same whichever thread fills which band.
 #ifndef FRUSTUM_RASTER_BATCH_H
 #define FRUSTUM_RASTER_BATCH_H
 
@@ -26,18 +28,23 @@ bool SetUpTriangle(const RasterState &state, const RasterCorner &a, const Raster
 
 class RasterBatch {
 public:
-    // Empties the batch for a width x height frame cut into bands of
-    // `bandRows` rows. Storage is kept from batch to batch.
-    void Start(int width, int height, int bandRows);
-    void Add(const TriangleJob &job);
-    int BandCount() const { return static_cast<int>(bandJobs_.size()); }
+    // Empties the batch, with `chunks` chunks, for a width x height frame
+    // cut into bands of `bandRows` rows. Storage is kept from batch to
+    // batch.
+    void Start(int width, int height, int bandRows, int chunks);
+    // Appends to chunk `chunk`; threads may add to different chunks at once.
+    void Add(int chunk, const TriangleJob &job);
+    int BandCount() const { return bandCount_; }
     // Fills the part of every triangle of band `band` that lies in it.
     void FillBand(FrameBuffer &frame, const RasterState &state, int band) const;
 
 private:
-    int width_ = 0, height_ = 0, bandRows_ = 1;
-    std::vector<TriangleJob> jobs_;
-    std::vector<std::vector<uint32_t>> bandJobs_;  // indices into jobs_, per band
+    struct Chunk {
+        std::vector<TriangleJob> jobs;
+        std::vector<std::vector<uint32_t>> bandJobs;  // indices into jobs, per band
+    };
+    int width_ = 0, height_ = 0, bandRows_ = 1, bandCount_ = 0;
+    std::vector<Chunk> chunks_;
 };
 
 }  // namespace frustum

@@ -144,26 +144,15 @@ Status Renderer::DrawElements(Primitive primitive, const uint32_t *indices, size
         std::fill(s.shadedStamp.begin(), s.shadedStamp.end(), 0);
         s.stamp = 1;
     }
-    auto corner = [&](uint32_t index) -> const ShadedCorner & {
-        if (s.shadedStamp[index] != s.stamp) {
-            const float *normal = s.normalArray.enabled ? s.normalArray.data + index * 3 : s.normal;
-            const float *texCoord =
-                s.texCoordArray.enabled ? s.texCoordArray.data + index * 2 : s.texCoord;
-            s.shaded[index] =
-                s.PrepareCorner(s.ShadeVertex(s.vertexArray.data + index * 3, normal, texCoord));
-            s.shadedStamp[index] = s.stamp;
-        }
-        return s.shaded[index];
-    };
     if (primitive == Primitive::Triangles) {
-        s.BeginBatch(count / 3);
+        if (s.DrawTrianglesInBands(indices, count)) return Status::Ok;
         for (size_t i = 0; i + 3 <= count; i += 3) {
-            s.DrawTriangle(corner(indices[i]), corner(indices[i + 1]), corner(indices[i + 2]));
+            s.DrawTriangle(s.Corner(indices[i]), s.Corner(indices[i + 1]),
+                           s.Corner(indices[i + 2]));
         }
-        s.FinishBatch();
     } else {
         for (size_t i = 0; i + 2 <= count; i += 2) {
-            s.DrawLine(corner(indices[i]).clip, corner(indices[i + 1]).clip);
+            s.DrawLine(s.Corner(indices[i]).clip, s.Corner(indices[i + 1]).clip);
         }
     }
     return Status::Ok;

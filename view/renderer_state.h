@@ -81,11 +81,12 @@ struct RendererState {
     std::vector<uint32_t> shadedStamp;
     uint32_t stamp = 0;
 
-    // Large indexed draws set their triangles up first and then fill them
-    // band by band, on helper threads too where there are processors for
-    // them. The helpers are made on the first such draw.
+    // Large indexed draws of triangles go in three steps, each shared out
+    // between the calling thread and helper threads (made on the first
+    // such draw): shade the distinct corners, set the triangles up into
+    // the batch, fill the batch band by band.
+    std::vector<uint32_t> distinctCorners;
     RasterBatch batch;
-    bool batching = false;
     std::unique_ptr<BandWorkers> workers;
 
     std::vector<Mat4> &CurrentStack() {
@@ -97,21 +98,32 @@ struct RendererState {
     void UpdateDerived();
     // Transforms and lights one vertex.
     ClipVertex ShadeVertex(const float position[3], const float vertexNormal[3],
-                           const float vertexTexCoord[2]);
+                           const float vertexTexCoord[2]) const;
+    // Element `index` of the bound arrays, shaded and placed, for the
+    // current DrawElements: Corner shades it on first use; ShadeCorner
+    // shades it unconditionally and may run for distinct indices on
+    // several threads at once.
+    const ShadedCorner &Corner(uint32_t index);
+    void ShadeCorner(uint32_t index);
     // The switches the rasterizer needs, as they stand.
     RasterState RasterSettings() const;
-    // Starts collecting triangles into `batch` when a draw of `triangles`
-    // is worth filling by bands; FinishBatch fills them and stops.
-    void BeginBatch(size_t triangles);
-    void FinishBatch();
-    // A triangle in window coordinates, to the batch or straight to the frame.
+    // Draws the triangles of `indices` in the three shared steps, when
+    // there are enough of them and helpers to share with; false (having
+    // drawn nothing) otherwise.
+    bool DrawTrianglesInBands(const uint32_t *indices, size_t count);
+    // A triangle in window coordinates, straight to the frame, or set up
+    // into part `chunk` of the batch.
+    static constexpr int kDrawNow = -1;
     void Rasterize(const RasterState &raster, const RasterCorner &a, const RasterCorner &b,
-                   const RasterCorner &c);
+                   const RasterCorner &c, int chunk);
     // The window position and clipping outcome of a shaded vertex.
     ShadedCorner PrepareCorner(const ClipVertex &v) const;
-    // Clips, projects and rasterizes one primitive. A triangle wholly
-    // inside the view volume goes straight to the rasterizer.
-    void DrawTriangle(const ShadedCorner &a, const ShadedCorner &b, const ShadedCorner &c);
+    // Clips, projects and rasterizes one primitive, or sets it up into
+    // part `chunk` of the batch (which different threads may do for
+    // different chunks at once). A triangle wholly inside the view volume
+    // skips the clipper.
+    void DrawTriangle(const ShadedCorner &a, const ShadedCorner &b, const ShadedCorner &c,
+                      int chunk = kDrawNow);
     void DrawTriangle(const ClipVertex &a, const ClipVertex &b, const ClipVertex &c);
     void DrawLine(const ClipVertex &a, const ClipVertex &b);
     // Adds a corner to the immediate-mode primitive, drawing it when complete.

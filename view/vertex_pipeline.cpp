@@ -23,7 +23,7 @@ void RendererState::UpdateDerived() {
 }
 
 ClipVertex RendererState::ShadeVertex(const float position[3], const float vertexNormal[3],
-                                      const float vertexTexCoord[2]) {
+                                      const float vertexTexCoord[2]) const {
     ClipVertex v;
     const float point[4] = {position[0], position[1], position[2], 1.0f};
     TransformPoint(modelViewProjection, point, v.position);
@@ -84,6 +84,21 @@ RasterState RendererState::RasterSettings() const {
     return raster;
 }
 
+const ShadedCorner &RendererState::Corner(uint32_t index) {
+    if (shadedStamp[index] != stamp) {
+        ShadeCorner(index);
+        shadedStamp[index] = stamp;
+    }
+    return shaded[index];
+}
+
+void RendererState::ShadeCorner(uint32_t index) {
+    const float *vertexNormal = normalArray.enabled ? normalArray.data + index * 3 : normal;
+    const float *vertexTexCoord = texCoordArray.enabled ? texCoordArray.data + index * 2 : texCoord;
+    shaded[index] =
+        PrepareCorner(ShadeVertex(vertexArray.data + index * 3, vertexNormal, vertexTexCoord));
+}
+
 ShadedCorner RendererState::PrepareCorner(const ClipVertex &v) const {
     ShadedCorner corner{v, OutsideMask(v), {}};
     if (corner.outside == 0)
@@ -92,9 +107,9 @@ ShadedCorner RendererState::PrepareCorner(const ClipVertex &v) const {
 }
 
 void RendererState::DrawTriangle(const ShadedCorner &a, const ShadedCorner &b,
-                                 const ShadedCorner &c) {
+                                 const ShadedCorner &c, int chunk) {
     if ((a.outside | b.outside | c.outside) == 0) {
-        Rasterize(RasterSettings(), a.raster, b.raster, c.raster);
+        Rasterize(RasterSettings(), a.raster, b.raster, c.raster, chunk);
         return;
     }
     if ((a.outside & b.outside & c.outside) != 0) return;  // all beyond one plane
@@ -109,7 +124,7 @@ void RendererState::DrawTriangle(const ShadedCorner &a, const ShadedCorner &b,
     RasterCorner previous = window(1);
     for (int i = 2; i < corners; ++i) {
         const RasterCorner next = window(i);
-        Rasterize(raster, first, previous, next);
+        Rasterize(raster, first, previous, next, chunk);
         previous = next;
     }
 }

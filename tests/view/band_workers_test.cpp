@@ -42,8 +42,9 @@ TEST(BandWorkers, PiecesWritesAreVisibleWhenRunReturns) {
 }
 
 // The lumpy sphere lit and textured, once as one indexed draw (filled by
-// bands) and once triangle by triangle in immediate mode.
-std::vector<uint8_t> DrawSphere(bool indexed, int size) {
+// bands) and once triangle by triangle in immediate mode. Without the
+// depth test every overlap shows which triangle came last.
+std::vector<uint8_t> DrawSphere(bool indexed, int size, bool depthTest) {
     using frustum::Capability;
     using frustum::ClientArray;
     const frustum_test::Mesh mesh = frustum_test::LumpySphere(0.35f);
@@ -53,7 +54,7 @@ std::vector<uint8_t> DrawSphere(bool indexed, int size) {
     r.Light(0, frustum::LightParameter::Position, light, 4);
     r.Enable(Capability::Light0, true);
     r.Enable(Capability::Lighting, true);
-    r.Enable(Capability::DepthTest, true);
+    r.Enable(Capability::DepthTest, depthTest);
     r.Enable(Capability::Texture2D, true);
     r.TexImage(32, 32, texture.data());
     r.ClearColor(0.2f, 0.3f, 0.4f, 1);
@@ -82,8 +83,11 @@ std::vector<uint8_t> DrawSphere(bool indexed, int size) {
 
 TEST(BandedDraw, SameFrameAsTriangleByTriangle) {
     // Sizes below, at and above whole bands, and one of many bands.
-    for (int size : {31, 32, 100, 320}) {
-        EXPECT_EQ(DrawSphere(true, size), DrawSphere(false, size)) << size;
+    for (bool depthTest : {true, false}) {
+        for (int size : {31, 32, 100, 320}) {
+            EXPECT_EQ(DrawSphere(true, size, depthTest), DrawSphere(false, size, depthTest))
+                << size << (depthTest ? " with" : " without") << " depth test";
+        }
     }
 }
 
