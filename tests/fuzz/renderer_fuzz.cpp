@@ -54,7 +54,9 @@ void RunCommand(Renderer &r, Arrays &arrays, Reader &in) {
     constexpr int kCommands = 29;
     switch (in.Byte() % kCommands) {
         case 0:
-            r.Resize(in.Byte() % 48 - 2, in.Byte() % 48 - 2);
+            // Up to 97 rows, so draws of 64 triangles or more also take
+            // the banded path that shares the work with helper threads.
+            r.Resize(in.Byte() % 100 - 2, in.Byte() % 100 - 2);
             break;
         case 1:
             r.ClearColor(in.Float(), in.Float(), in.Float(), in.Float());
