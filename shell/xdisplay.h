@@ -5,8 +5,9 @@
 #include <X11/Xlib.h>
 
 // Opens the display named by DISPLAY, or returns NULL. A local X server
-// busy with other clients may refuse a connection for a moment (EAGAIN);
-// such refusals are retried for up to a second.
+// busy with other clients may refuse a connection for a moment (EAGAIN, or
+// a reset before the handshake); such refusals are retried for up to a
+// second.
 Display *Et_OpenDisplay(void);
 
 #endif
