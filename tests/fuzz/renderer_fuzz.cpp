@@ -10,33 +10,21 @@
 // runs fast.
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
+#include "fuzz_input.h"
 #include "renderer.h"
 
 namespace {
 
 using namespace frustum;
 
-struct Reader {
-    const uint8_t *data;
-    size_t size, at;
-    bool Done() const { return at >= size; }
-    uint8_t Byte() { return at < size ? data[at++] : 0; }
-    float Float() {
-        uint8_t bytes[4] = {Byte(), Byte(), Byte(), Byte()};
-        float value;
-        std::memcpy(&value, bytes, sizeof value);
-        return value;
-    }
-    // Small values most of the time, any float now and then.
-    double Coordinate() {
-        const uint8_t kind = Byte();
-        if (kind < 200) return (static_cast<int>(kind) - 100) / 40.0;
-        return Float();
-    }
-};
+// Small values most of the time, any float now and then.
+double Coordinate(FuzzInput &in) {
+    const uint8_t kind = in.Byte();
+    if (kind < 200) return (static_cast<int>(kind) - 100) / 40.0;
+    return in.Float();
+}
 
 // Arrays the renderer points at; they outlive every draw of the input.
 struct Arrays {
@@ -44,13 +32,13 @@ struct Arrays {
     std::vector<uint32_t> indices;
 };
 
-void FillFloats(Reader &in, std::vector<float> &out) {
+void FillFloats(FuzzInput &in, std::vector<float> &out) {
     out.resize(in.Byte());
     for (float &v : out)
-        v = static_cast<float>(in.Coordinate());
+        v = static_cast<float>(Coordinate(in));
 }
 
-void RunCommand(Renderer &r, Arrays &arrays, Reader &in) {
+void RunCommand(Renderer &r, Arrays &arrays, FuzzInput &in) {
     constexpr int kCommands = 29;
     switch (in.Byte() % kCommands) {
         case 0:
@@ -100,7 +88,7 @@ void RunCommand(Renderer &r, Arrays &arrays, Reader &in) {
         case 12: {
             Matrix m;
             for (double &v : m)
-                v = in.Coordinate();
+                v = Coordinate(in);
             in.Byte() & 1 ? r.LoadMatrix(m) : r.MultMatrix(m);
             break;
         }
@@ -111,17 +99,17 @@ void RunCommand(Renderer &r, Arrays &arrays, Reader &in) {
             r.PopMatrix();
             break;
         case 15:
-            r.Translate(in.Coordinate(), in.Coordinate(), in.Coordinate());
+            r.Translate(Coordinate(in), Coordinate(in), Coordinate(in));
             break;
         case 16:
-            r.Scale(in.Coordinate(), in.Coordinate(), in.Coordinate());
+            r.Scale(Coordinate(in), Coordinate(in), Coordinate(in));
             break;
         case 17:
-            r.Rotate(in.Coordinate() * 90, in.Coordinate(), in.Coordinate(), in.Coordinate());
+            r.Rotate(Coordinate(in) * 90, Coordinate(in), Coordinate(in), Coordinate(in));
             break;
         case 18:
-            r.Ortho(in.Coordinate(), in.Coordinate(), in.Coordinate(), in.Coordinate(),
-                    in.Coordinate(), in.Coordinate());
+            r.Ortho(Coordinate(in), Coordinate(in), Coordinate(in), Coordinate(in), Coordinate(in),
+                    Coordinate(in));
             break;
         case 19:
             r.Begin(in.Byte() & 1 ? Primitive::Lines : Primitive::Triangles);
@@ -130,11 +118,11 @@ void RunCommand(Renderer &r, Arrays &arrays, Reader &in) {
             r.End();
             break;
         case 21:
-            r.Vertex(in.Coordinate(), in.Coordinate(), in.Coordinate());
+            r.Vertex(Coordinate(in), Coordinate(in), Coordinate(in));
             break;
         case 22:
-            r.Normal(in.Coordinate(), in.Coordinate(), in.Coordinate());
-            r.TexCoord(in.Coordinate(), in.Coordinate());
+            r.Normal(Coordinate(in), Coordinate(in), Coordinate(in));
+            r.TexCoord(Coordinate(in), Coordinate(in));
             r.Color(in.Float(), in.Float(), in.Float(), in.Float());
             break;
         case 23: {
@@ -189,7 +177,7 @@ void RunCommand(Renderer &r, Arrays &arrays, Reader &in) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    Reader in{data, size, 0};
+    FuzzInput in{data, size, 0};
     Arrays arrays;
     Renderer renderer(24, 20);
     for (int command = 0; command < 400 && !in.Done(); ++command) {

@@ -10,29 +10,17 @@
 // or (mode bit 2) packed in three bytes. Coordinates are raw floats.
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "escape.h"
+#include "fuzz_input.h"
 #include "warp_kernel.h"
 
 namespace {
 
 constexpr int kPoints = velk::WARP_POINTS;
 
-struct Reader {
-    const uint8_t *data;
-    size_t size, at;
-    uint8_t Byte() { return at < size ? data[at++] : 0; }
-    float Float() {
-        uint8_t bytes[4] = {Byte(), Byte(), Byte(), Byte()};
-        float value;
-        std::memcpy(&value, bytes, sizeof value);
-        return value;
-    }
-};
-
-void ReadPoints(Reader &in, bool raw, int width, int height, velk::WarpPoint points[kPoints]) {
+void ReadPoints(FuzzInput &in, bool raw, int width, int height, velk::WarpPoint points[kPoints]) {
     for (int p = 0; p < kPoints; p++) {
         if (raw) {
             points[p].x = in.Float();
@@ -44,7 +32,7 @@ void ReadPoints(Reader &in, bool raw, int width, int height, velk::WarpPoint poi
     }
 }
 
-void WarpImage(Reader &in, bool raw, bool packed) {
+void WarpImage(FuzzInput &in, bool raw, bool packed) {
     const int dstWidth = in.Byte() % 25, dstHeight = in.Byte() % 25;
     const int srcWidth = in.Byte() % 25, srcHeight = in.Byte() % 25;
     velk::WarpPoint dst[kPoints], src[kPoints];
@@ -64,7 +52,7 @@ void WarpImage(Reader &in, bool raw, bool packed) {
                      velk::WarpResultBlock(destination.data(), dstWidth, dstHeight));
 }
 
-void MapCoords(Reader &in) {
+void MapCoords(FuzzInput &in) {
     velk::WarpPoint dst[kPoints], src[kPoints];
     ReadPoints(in, true, 1, 1, dst);
     ReadPoints(in, true, 1, 1, src);
@@ -81,7 +69,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    Reader in{data, size, 0};
+    FuzzInput in{data, size, 0};
     const uint8_t mode = in.Byte();
     try {
         if (mode & 1) {
