@@ -7,15 +7,7 @@ package require Tk
 wm withdraw .
 load [file join $env(VELK_DIR) libvelk0.3[info sharedlibextension]] Velk
 
-# Ends the test file: exit status 1 when any test failed.
-proc finish {} {
-    set failed $::tcltest::numTests(Failed)
-    # Under Tk, cleanupTests itself exits with status 0 unless the
-    # interactive constraint is set, which would hide every failure.
-    testConstraint interactive 1
-    cleanupTests
-    exit [expr {$failed > 0}]
-}
+source [file join [file dirname [info script]] .. support finish.tcl]
 
 # A photo of the given size filled from a list of rows of {r g b} pixels,
 # or of one colour.

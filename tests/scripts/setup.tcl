@@ -27,12 +27,4 @@ foreach script {
     }
 }
 
-# Ends the test file: exit status 1 when any test failed.
-proc finish {} {
-    set failed $::tcltest::numTests(Failed)
-    # Under Tk, cleanupTests itself exits with status 0 unless the
-    # interactive constraint is set, which would hide every failure.
-    testConstraint interactive 1
-    cleanupTests
-    exit [expr {$failed > 0}]
-}
+source [file join [file dirname [info script]] .. support finish.tcl]

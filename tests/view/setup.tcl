@@ -7,15 +7,7 @@ package require Tk
 wm withdraw .
 load [file join $env(QUORVEL_DIR) frustum[info sharedlibextension]] Frustum
 
-# Ends the test file: exit status 1 when any test failed.
-proc finish {} {
-    set failed $::tcltest::numTests(Failed)
-    # Under Tk, cleanupTests itself exits with status 0 unless the
-    # interactive constraint is set, which would hide every failure.
-    testConstraint interactive 1
-    cleanupTests
-    exit [expr {$failed > 0}]
-}
+source [file join [file dirname [info script]] .. support finish.tcl]
 
 # Packed arrays as the face scripts make them: native 4-byte floats and
 # 4-byte unsigned ints.
