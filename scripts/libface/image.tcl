@@ -144,24 +144,25 @@ proc image-accumulate-maximum {dst src} {
     img_maximum $dst $src
 }
 
-# min becomes the per-channel minimum of i1, i2 and i3 and takes their size,
-# whatever size it had. The weights are ignored.
-proc image-minimum3 {min wt1 i1 wt2 i2 wt3 i3} {
+# result becomes the per-channel accumulation of i1, i2 and i3 by
+# command (img_minimum or img_maximum) and takes their size, whatever size
+# it had.
+proc image-accumulate3 {command result i1 i2 i3} {
     image-check-same-size $i1 $i2 $i3
-    $min configure -width 0 -height 0
-    $min copy $i1 -shrink
-    img_minimum $min $i2
-    img_minimum $min $i3
+    $result configure -width 0 -height 0
+    $result copy $i1 -shrink
+    $command $result $i2
+    $command $result $i3
 }
 
-# max becomes the per-channel maximum of i1, i2 and i3 and takes their size,
-# whatever size it had. The weights are ignored.
+# The per-channel minimum and maximum of three images; the weights are
+# ignored.
+proc image-minimum3 {min wt1 i1 wt2 i2 wt3 i3} {
+    image-accumulate3 img_minimum $min $i1 $i2 $i3
+}
+
 proc image-maximum3 {max wt1 i1 wt2 i2 wt3 i3} {
-    image-check-same-size $i1 $i2 $i3
-    $max configure -width 0 -height 0
-    $max copy $i1 -shrink
-    img_maximum $max $i2
-    img_maximum $max $i3
+    image-accumulate3 img_maximum $max $i1 $i2 $i3
 }
 
 # Blends src into the whole of dst through alpha.

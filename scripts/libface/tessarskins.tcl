@@ -14,6 +14,22 @@ namespace eval ::tessarskins {
     variable nproc 0
 }
 
+# The record of a skin, loaded on first use, for procedures that keep caches.
+proc ::tessarskins::record {skin} {
+    ::tessarskins::load $skin
+    return ::tessarskins::$skin
+}
+
+# The cached element key of the skin's record, computed by script (in the
+# caller's frame) on first use.
+proc ::tessarskins::cached {skin key script} {
+    upvar #0 [record $skin] d
+    if {![info exists d($key)]} {
+        set d($key) [uplevel 1 $script]
+    }
+    return $d($key)
+}
+
 # ---------------------------------------------------------------------------
 # Skin records, the .skn file format and the draw scripts
 # ---------------------------------------------------------------------------
@@ -627,15 +643,12 @@ proc skin-render-script {id} {
 # from the body that BODYSCRIPT (evaluated in the caller) makes on first use.
 # All generators share one counter: skinproc1, skinproc2, ...
 proc ::tessarskins::cached-proc {id cache bodyScript} {
-    ::tessarskins::load $id
-    upvar #0 ::tessarskins::$id d
-    if {![info exists d($cache)]} {
+    ::tessarskins::cached $id $cache {
         set body [uplevel 1 $bodyScript]
         set name skinproc[incr ::tessarskins::nproc]
         proc ::$name {} $body
-        set d($cache) $name
+        set name
     }
-    return $d($cache)
 }
 
 proc skin-renderer {id} {
@@ -708,22 +721,6 @@ proc skin-sphere-mesh-renderer {id} {
 # mesh are cached in the record on first use and never refreshed. A zero
 # divisor (a ray parallel to a plane, a triangle of no area) fails the query
 # rather than passing an infinity on.
-
-# The record of a skin, loaded on first use, for procedures that keep caches.
-proc ::tessarskins::record {skin} {
-    ::tessarskins::load $skin
-    return ::tessarskins::$skin
-}
-
-# The cached element key of the skin's record, computed by script (in the
-# caller's frame) on first use.
-proc ::tessarskins::cached {skin key script} {
-    upvar #0 [record $skin] d
-    if {![info exists d($key)]} {
-        set d($key) [uplevel 1 $script]
-    }
-    return $d($key)
-}
 
 # Raises a clear error unless value is a list of count numbers.
 proc ::tessarskins::check-numbers {what value count} {
