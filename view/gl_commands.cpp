@@ -263,8 +263,7 @@ GL_COMMAND(GlMatrixMode) {
         !OutsidePrimitive(interp, view, objv[0])) {
         return TCL_ERROR;
     }
-    view->matrixMode = static_cast<MatrixMode>(mode);
-    view->renderer->SetMatrixMode(view->matrixMode);
+    view->renderer->SetMatrixMode(static_cast<MatrixMode>(mode));
     return TCL_OK;
 }
 
@@ -283,24 +282,16 @@ GL_COMMAND(GlLoadIdentity) {
     return TCL_OK;
 }
 
-int &StackDepth(View *view) {
-    return view->matrixMode == MatrixMode::ModelView ? view->modelViewDepth : view->projectionDepth;
-}
-
 GL_COMMAND(GlPushMatrix) {
     View *view = BeginMatrixCall(clientData, interp, objc, objv, 0, nullptr);
     if (view == nullptr) return TCL_ERROR;
-    const Status status = view->renderer->PushMatrix();
-    if (status == Status::Ok) StackDepth(view)++;
-    return StatusResult(interp, objv[0], status);
+    return StatusResult(interp, objv[0], view->renderer->PushMatrix());
 }
 
 GL_COMMAND(GlPopMatrix) {
     View *view = BeginMatrixCall(clientData, interp, objc, objv, 0, nullptr);
     if (view == nullptr) return TCL_ERROR;
-    const Status status = view->renderer->PopMatrix();
-    if (status == Status::Ok) StackDepth(view)--;
-    return StatusResult(interp, objv[0], status);
+    return StatusResult(interp, objv[0], view->renderer->PopMatrix());
 }
 
 GL_COMMAND(GlTranslate) {
@@ -381,21 +372,19 @@ GL_COMMAND(GlBegin) {
         !GetEnumerant(interp, objv[0], "primitive", objv[1], kPrimitives, &primitive)) {
         return TCL_ERROR;
     }
-    if (view->insidePrimitive) {
+    if (view->renderer->InsideBegin()) {
         return CommandError(interp, objv[0], "already between glBegin and glEnd");
     }
-    const Status status = view->renderer->Begin(static_cast<Primitive>(primitive));
-    if (status == Status::Ok) view->insidePrimitive = true;
-    return StatusResult(interp, objv[0], status);
+    return StatusResult(interp, objv[0], view->renderer->Begin(static_cast<Primitive>(primitive)));
 }
 
 GL_COMMAND(GlEnd) {
     View *view = Prepare(clientData, interp, objc, objv, 0, nullptr);
     if (view == nullptr) return TCL_ERROR;
-    if (!view->insidePrimitive) return CommandError(interp, objv[0], "no glBegin to end");
-    const Status status = view->renderer->End();
-    if (status == Status::Ok) view->insidePrimitive = false;
-    return StatusResult(interp, objv[0], status);
+    if (!view->renderer->InsideBegin()) {
+        return CommandError(interp, objv[0], "no glBegin to end");
+    }
+    return StatusResult(interp, objv[0], view->renderer->End());
 }
 
 GL_COMMAND(GlVertex3) {
@@ -491,8 +480,13 @@ GL_COMMAND(GlTexParameteri) {
                                                                                    : TCL_ERROR;
     }
     if (!GetEnumerant(interp, objv[0], "wrap mode", objv[3], kWraps, &value)) return TCL_ERROR;
-    (parameter == WrapS ? view->wrapS : view->wrapT) = static_cast<TextureWrap>(value);
-    view->renderer->TexWrap(view->wrapS, view->wrapT);
+    Renderer &renderer = *view->renderer;
+    const TextureWrap wrap = static_cast<TextureWrap>(value);
+    if (parameter == WrapS) {
+        renderer.TexWrap(wrap, renderer.TexWrapT());
+    } else {
+        renderer.TexWrap(renderer.TexWrapS(), wrap);
+    }
     return TCL_OK;
 }
 

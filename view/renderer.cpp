@@ -306,6 +306,15 @@ void Renderer::Ortho(double left, double right, double bottom, double top, doubl
     }
 }
 
+MatrixMode Renderer::CurrentMatrixMode() const {
+    return state_->matrixMode;
+}
+
+int Renderer::StackDepth(MatrixMode mode) const {
+    const auto &stack = mode == MatrixMode::ModelView ? state_->modelView : state_->projection;
+    return static_cast<int>(stack.size());
+}
+
 Matrix Renderer::CurrentMatrix() const {
     const Mat4 &m = state_->CurrentStack().back();
     Matrix out;

@@ -118,6 +118,8 @@ public:
     void Rotate(double degrees, double x, double y, double z);
     void Ortho(double left, double right, double bottom, double top, double near, double far);
     Matrix CurrentMatrix() const;
+    MatrixMode CurrentMatrixMode() const;
+    int StackDepth(MatrixMode mode) const;  // matrices on the stack, 1 at least
 
     // Immediate mode. Begin inside Begin, End without Begin and matrix
     // calls inside Begin/End are InvalidOperation. Vertex outside
@@ -126,6 +128,7 @@ public:
     // their primitive.
     Status Begin(Primitive primitive);
     Status End();
+    bool InsideBegin() const;
     void Vertex(double x, double y, double z);
     void Normal(double x, double y, double z);
     void TexCoord(double s, double t);
@@ -156,6 +159,8 @@ public:
     // texture is used while Texture2D is enabled and an image is loaded.
     Status TexImage(int width, int height, const uint8_t *rgba);
     void TexWrap(TextureWrap s, TextureWrap t);
+    TextureWrap TexWrapS() const;
+    TextureWrap TexWrapT() const;
 
 private:
     std::unique_ptr<RendererState> state_;

@@ -41,6 +41,10 @@ Status Renderer::End() {
     return Status::Ok;
 }
 
+bool Renderer::InsideBegin() const {
+    return state_->insideBegin;
+}
+
 void Renderer::Vertex(double x, double y, double z) {
     RendererState &s = *state_;
     if (!s.insideBegin) return;
@@ -174,6 +178,14 @@ Status Renderer::TexImage(int width, int height, const uint8_t *rgba) {
 void Renderer::TexWrap(TextureWrap s, TextureWrap t) {
     state_->texture.repeatS = s == TextureWrap::Repeat;
     state_->texture.repeatT = t == TextureWrap::Repeat;
+}
+
+TextureWrap Renderer::TexWrapS() const {
+    return state_->texture.repeatS ? TextureWrap::Repeat : TextureWrap::Clamp;
+}
+
+TextureWrap Renderer::TexWrapT() const {
+    return state_->texture.repeatT ? TextureWrap::Repeat : TextureWrap::Clamp;
 }
 
 }  // namespace frustum

@@ -62,12 +62,6 @@ struct View {
     BoundArrays arrays;
     // What the renderer cannot tell: the current matrix mode and how deep
     // each stack is, so a frame can put both back as it found them.
-    MatrixMode matrixMode = MatrixMode::ModelView;
-    int modelViewDepth = 1;
-    int projectionDepth = 1;
-    bool insidePrimitive = false;  // between glBegin and glEnd
-    TextureWrap wrapS = TextureWrap::Repeat;
-    TextureWrap wrapT = TextureWrap::Repeat;
 
     GC gc = nullptr;
     bool redrawPending = false;

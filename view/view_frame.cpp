@@ -18,12 +18,11 @@ int ClampSide(int side) {
 }
 
 // Pops matrices pushed during the frame and reloads the saved top.
-void RestoreStack(View *view, MatrixMode mode, int savedDepth, const Matrix &savedTop) {
-    Renderer &renderer = *view->renderer;
-    int &depth = mode == MatrixMode::ModelView ? view->modelViewDepth : view->projectionDepth;
+void RestoreStack(Renderer &renderer, MatrixMode mode, int savedDepth, const Matrix &savedTop) {
     renderer.SetMatrixMode(mode);
-    while (depth > savedDepth && renderer.PopMatrix() == Status::Ok)
-        depth--;
+    while (renderer.StackDepth(mode) > savedDepth) {
+        if (renderer.PopMatrix() != Status::Ok) break;
+    }
     renderer.LoadMatrix(savedTop);
 }
 
@@ -61,9 +60,9 @@ int DrawFrame(View *view) {
     // What the frame changes, to be put back afterwards: GL commands
     // outside a display script (the lighting set-up) see identity
     // matrices, so lights placed there stay fixed to the viewer.
-    const MatrixMode savedMode = view->matrixMode;
-    const int savedProjectionDepth = view->projectionDepth;
-    const int savedModelViewDepth = view->modelViewDepth;
+    const MatrixMode savedMode = renderer.CurrentMatrixMode();
+    const int savedProjectionDepth = renderer.StackDepth(MatrixMode::Projection);
+    const int savedModelViewDepth = renderer.StackDepth(MatrixMode::ModelView);
     renderer.SetMatrixMode(MatrixMode::Projection);
     const Matrix savedProjection = renderer.CurrentMatrix();
     renderer.SetMatrixMode(MatrixMode::ModelView);
@@ -80,7 +79,6 @@ int DrawFrame(View *view) {
     renderer.MultMatrix(view->drag.AsMatrix());
     renderer.Rotate(view->rotate[0], view->rotate[1], view->rotate[2], view->rotate[3]);
     renderer.Translate(view->translate[0], view->translate[1], view->translate[2]);
-    view->matrixMode = MatrixMode::ModelView;
 
     int result = TCL_OK;
     Tcl_Obj *script = view->options.display;
@@ -108,11 +106,9 @@ int DrawFrame(View *view) {
     }
 
     renderer.End();  // a primitive the script left open; harmless otherwise
-    view->insidePrimitive = false;
-    RestoreStack(view, MatrixMode::Projection, savedProjectionDepth, savedProjection);
-    RestoreStack(view, MatrixMode::ModelView, savedModelViewDepth, savedModelView);
+    RestoreStack(renderer, MatrixMode::Projection, savedProjectionDepth, savedProjection);
+    RestoreStack(renderer, MatrixMode::ModelView, savedModelViewDepth, savedModelView);
     renderer.SetMatrixMode(savedMode);
-    view->matrixMode = savedMode;
     return result;
 }
 

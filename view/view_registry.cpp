@@ -40,7 +40,7 @@ View *TargetView(ViewRegistry *registry, Tcl_Interp *interp, Tcl_Obj *command) {
 }
 
 bool OutsidePrimitive(Tcl_Interp *interp, View *view, Tcl_Obj *command) {
-    if (!view->insidePrimitive) return true;
+    if (!view->renderer->InsideBegin()) return true;
     Tcl_SetObjResult(
         interp, Tcl_ObjPrintf("%s: not allowed between glBegin and glEnd", Tcl_GetString(command)));
     return false;
