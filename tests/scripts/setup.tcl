@@ -20,6 +20,7 @@ foreach script {
     libface/libgeometry.tcl libface/tessarskins.tcl libface/deform.tcl
     libface/image.tcl libface/bytes.tcl libface/file.tcl
     libface/vertices.tcl libface/ge.tcl libface/landmarks.tcl
+    lib/facepack.tcl lib/render.tcl lib/random.tcl
 } {
     set scriptFile [file join $env(SCRIPTS_DIR) $script]
     if {[file exists $scriptFile]} {
