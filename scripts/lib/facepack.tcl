@@ -122,25 +122,14 @@ proc ::facepack::check-pairs {name value} {
     }
 }
 
-proc ::facepack::heads {} {
-    variable facepack
-    return $facepack(heads)
+# The lists of the pack: ::facepack::heads, wigs, faces and rewrites.
+foreach list {heads wigs faces rewrites} {
+    proc ::facepack::$list {} [string map [list @ $list] {
+        variable facepack
+        return $facepack(@)
+    }]
 }
-
-proc ::facepack::wigs {} {
-    variable facepack
-    return $facepack(wigs)
-}
-
-proc ::facepack::faces {} {
-    variable facepack
-    return $facepack(faces)
-}
-
-proc ::facepack::rewrites {} {
-    variable facepack
-    return $facepack(rewrites)
-}
+unset list
 
 # The full path of a file named in the pack.
 proc ::facepack::path {name} {
