@@ -139,8 +139,8 @@ proc ::render::head-wig-name-join {headfile wigfile} {
 }
 
 # The records of a head or wig vertex file, as the array recordsName of the
-# caller: vertex index to {x y z nx ny nz u v}. Returns the border vertices
-# (negative indices in a wig file).
+# caller: vertex index to {x y z nx ny nz u v}. Returns the border vertices,
+# those a wig file gives negative indices.
 proc ::render::read-vertex-file {file kind recordsName} {
     upvar 1 $recordsName records
     set bytes [read-file-binary $file]
@@ -151,8 +151,8 @@ proc ::render::read-vertex-file {file kind recordsName} {
     binary scan $bytes f* floats
     set border {}
     foreach {index x y z nx ny nz u v} $floats {
-        # NaN fails both comparisons.
-        if {!($index > -800 && $index < 800)} {
+        # NaN fails every comparison.
+        if {!($index < 800 && ($kind eq "wig" ? $index > -800 : $index >= 0))} {
             error "$kind file \"$file\": vertex index $index is outside 0..799"
         }
         set vertex [expr {int($index)}]
@@ -162,7 +162,7 @@ proc ::render::read-vertex-file {file kind recordsName} {
         }
         set records($vertex) [list $x $y $z $nx $ny $nz $u $v]
     }
-    return $border
+    lsort -integer -unique $border
 }
 
 # The merged skin of a head and a wig vertex file, made on first use and
@@ -175,7 +175,7 @@ proc ::render::head-wig-merge {headfile wigfile} {
     return $id
 }
 
-# Makes the skin id of a head and a wig. The wig is fitted onto the head
+# Makes the skin `id`, the merge of a head and a wig vertex file. The wig is fitted onto the head
 # through their shared border vertices and replaces the head's vertices it
 # names; the seam table gives the centre-line vertices at the texture's left
 # edge their twins at the right edge. Triangles and the other sections come
@@ -193,12 +193,9 @@ proc ::render::merge-as {id headfile wigfile} {
     set fit [wig-fit $wigfile $border head wig]
     foreach v $border {
         set fitted [fitted-position $fit $wig($v)]
-        set merged {}
-        foreach a [concat [lrange $head($v) 0 2] [lrange $head($v) 3 7]] \
-                b [concat $fitted [lrange $wig($v) 3 7]] {
-            lappend merged [expr {($a + $b) / 2.0}]
-        }
-        set head($v) $merged
+        set head($v) [lmap a $head($v) b [concat $fitted [lrange $wig($v) 3 7]] {
+            expr {($a + $b) / 2.0}
+        }]
         unset wig($v)
     }
     foreach v [array names wig] {
