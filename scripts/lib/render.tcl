@@ -55,10 +55,13 @@ proc ::render::incref {name} {
     incr refcnt($name)
 }
 
-# Drops one reference; returns 1 when that was the last.
+# Drops one reference; returns 1 when that was the last. A name without a
+# count fails (reading the missing element) and nothing is freed.
 proc ::render::decref {name} {
     variable refcnt
-    if {[incr refcnt($name) -1] > 0} {
+    set count [expr {$refcnt($name) - 1}]
+    if {$count > 0} {
+        set refcnt($name) $count
         return 0
     }
     unset refcnt($name)
