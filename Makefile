@@ -15,7 +15,8 @@ CMAKE_BUILD_TYPE ?= RelWithDebInfo
 # Everything the build, the tests and the benchmarks need.
 PACKAGES = cmake make g++ clang libclang-rt-14-dev tcl8.6 tk8.6 tcl8.6-dev tk8.6-dev \
 	libx11-dev xvfb xauth util-linux libgtest-dev libbenchmark-dev \
-	python3 python3-pil python3-numpy imagemagick libosmesa6-dev
+	python3 python3-pil python3-numpy imagemagick libosmesa6-dev \
+	pkg-config libcairo2-dev libeigen3-dev libcgal-dev fonts-dejavu-core
 
 .PHONY: setup configure build run test test-main test-sanitize bench fuzz clean
 
