@@ -46,7 +46,7 @@ const Picture *Find(const std::string &name) {
     return it == Pictures().end() ? nullptr : &it->second;
 }
 
-// One row of the button table (Part 4.7): the base name, the suffix after
+// One row of the button table: the base name, the suffix after
 // the state word, and the intended size.
 struct Button {
     const char *base;

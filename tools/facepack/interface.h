@@ -1,9 +1,8 @@
-// The interface pictures of ui/: the picture buttons of the help surfaces'
-// button table (Part 4.7) in their four states, the branding, the
-// mutation-rate pictures, the panel titles, the splash picture and the
-// window icon, all painted with cairo in one look: the window's blues
-// (Part 4.4), white DejaVu Sans Bold text, a one-pixel bevel and cyan for
-// what is active or picked.
+// The interface pictures of ui/: the picture buttons in their four states,
+// the branding, the mutation-rate pictures, the panel titles, the splash
+// picture and the window icon, all painted with cairo in one look: the
+// main window's blues, white DejaVu Sans Bold text, a one-pixel bevel and
+// cyan for what is active or picked.
 #ifndef FACEPACK_INTERFACE_H
 #define FACEPACK_INTERFACE_H
 

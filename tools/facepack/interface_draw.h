@@ -1,5 +1,5 @@
 // The common look of the interface pictures: the palette of the main
-// window (Part 4.4), the button frame in its four states, text in DejaVu
+// window, the button frame in its four states, text in DejaVu
 // Sans Bold, and the helpers the icon painters share. Every button, label
 // and logo goes through these, so they all have the same bevel, the same
 // corner radius and the same icon line weight.
