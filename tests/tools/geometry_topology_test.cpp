@@ -1,0 +1,117 @@
+// The shared head topology: numbering, the texture layout contract, the
+// seam and its twins.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+#include "geometry.h"
+#include "texture_layout.h"
+
+namespace facepack {
+namespace {
+
+double Column(const Topology &t, int v) { return 128 * t.u[v]; }
+double Row(const Topology &t, int v) { return 128 * t.v[v]; }
+
+TEST(GeometryTopology, NumberingFollowsTheMirroredHeadConvention) {
+    const Topology &t = HeadTopology();
+    EXPECT_EQ(t.vertexCount, 772);  // reaches the deformation's 772 exactly
+    for (int v = 0; v < t.vertexCount; v++) {
+        if (!t.used[v]) continue;
+        if (v >= 300 && v < 600) {
+            EXPECT_TRUE(t.used[v - 300]) << v;
+        }
+        if (v >= 700) {
+            EXPECT_TRUE(t.used[v - 100]) << v;
+        }
+        if (v >= 672 && v < 700) {
+            EXPECT_TRUE(OnCentreLine(t, v)) << v;  // partners past 771 are never deformed
+        }
+    }
+    // Vertices the deformation sets name but that would be moved by a
+    // jaw set without the chin-to-eye set stay unused.
+    EXPECT_FALSE(t.used[294]);
+    EXPECT_FALSE(t.used[600]);
+    // The chin reference and the under-chin numbers have no right-hand
+    // twins in the sets, so they sit on the centre line.
+    for (int v : {23, 667, 668}) EXPECT_TRUE(OnCentreLine(t, v)) << v;
+}
+
+TEST(GeometryTopology, TrianglesMirrorWithReversedWinding) {
+    const Topology &t = HeadTopology();
+    std::set<std::array<int, 3>> triangles;
+    auto canonical = [](std::array<int, 3> tri) {
+        while (tri[0] > tri[1] || tri[0] > tri[2]) tri = {tri[1], tri[2], tri[0]};
+        return tri;
+    };
+    for (const auto &tri : t.triangles) triangles.insert(canonical(tri));
+    auto mirror = [&](int v) { return OnCentreLine(t, v) ? v : MirrorPartner(v); };
+    for (const auto &tri : t.triangles) {
+        EXPECT_TRUE(triangles.count(canonical({mirror(tri[0]), mirror(tri[2]), mirror(tri[1])})));
+    }
+}
+
+// The features' vertices lie where texture_layout.h says the painters put
+// the features.
+TEST(GeometryTopology, FeaturesSitWhereTheTexturePaintsThem) {
+    const Topology &t = HeadTopology();
+    using namespace layout;
+    const double eyeColumn = Column(t, 295);
+    EXPECT_DOUBLE_EQ(eyeColumn, kEyeColumnLeft);
+    EXPECT_DOUBLE_EQ(Column(t, 595), kEyeColumnRight);
+    EXPECT_DOUBLE_EQ(Row(t, 295), kEyeRow);
+    EXPECT_NEAR(Column(t, 175), kEyeColumnLeft - kEyeHalfWidth, 1e-9);  // inner corner
+    EXPECT_NEAR(Column(t, 181), kEyeColumnLeft + kEyeHalfWidth, 1e-9);  // outer corner
+    EXPECT_NEAR(Row(t, 172), kEyeRow - kEyeHalfHeight, 1e-9);           // upper lid
+    EXPECT_NEAR(Row(t, 177), kEyeRow + kEyeHalfHeight, 1e-9);           // lower lid
+    EXPECT_NEAR(Row(t, 149), kBrowRow, 1);
+    EXPECT_NEAR(Column(t, 149) - kFrontColumn, kBrowInner, 0.5);
+    EXPECT_DOUBLE_EQ(Row(t, 100), kNoseTipRow);
+    EXPECT_DOUBLE_EQ(Column(t, 100), kFrontColumn);
+    EXPECT_NEAR(Row(t, 83), kNostrilRow, 0.6);
+    EXPECT_NEAR(Column(t, 83) - kFrontColumn, kNostrilOffset, 0.6);
+    EXPECT_NEAR((Row(t, 49) + Row(t, 67)) / 2, kMouthRow, 1e-9);
+    EXPECT_NEAR(Column(t, 58) - kFrontColumn, kMouthHalfWidth, 1e-9);  // mouth corner
+    EXPECT_NEAR(Row(t, 23), kChinRow, 0.6);
+    EXPECT_NEAR(Row(t, 16), kJawBottomRow, 1e-9);
+    EXPECT_DOUBLE_EQ(Row(t, kCrownVertex), kCrownRow);
+    EXPECT_DOUBLE_EQ(Row(t, kNeckCapVertex), kNeckBottomRow);
+    bool hairline = false;  // a row of vertices along the hairline
+    for (int v = 0; v < t.vertexCount; v++) {
+        if (t.used[v] && t.u[v] == 0.5 && Row(t, v) == kHairlineRow) hairline = true;
+    }
+    EXPECT_TRUE(hairline);
+}
+
+TEST(GeometryTopology, SeamRunsDownTheBackCentreLine) {
+    const Topology &t = HeadTopology();
+    int front = 0, back = 0;
+    for (int v = 0; v < t.vertexCount; v++) {
+        if (!t.used[v] || !OnCentreLine(t, v)) continue;
+        if (t.u[v] == 0.5) front++;
+        else if (t.u[v] == 0) back++;
+        else ADD_FAILURE() << "centre vertex " << v << " at u " << t.u[v];
+    }
+    EXPECT_GT(front, 30);
+    EXPECT_GT(back, 15);
+    EXPECT_EQ(t.u[kCrownVertex], 0);  // the crown is the seam's top
+
+    const std::vector<SeamTwin> twins = SeamTwins(t);
+    EXPECT_EQ(static_cast<int>(twins.size()), back);
+    const Topology merged = WithSeamTwins(t);
+    for (const SeamTwin &twin : twins) {
+        EXPECT_FALSE(t.used[twin.twin]) << "twin slot taken: " << twin.twin;
+        EXPECT_EQ(merged.u[twin.twin], 1.0);
+        EXPECT_EQ(merged.v[twin.twin], t.v[twin.vertex]);
+        EXPECT_FALSE(twin.triangles.empty());
+    }
+    for (const auto &tri : merged.triangles) {
+        double lo = 1, hi = 0;
+        for (int v : tri) lo = std::min(lo, merged.u[v]), hi = std::max(hi, merged.u[v]);
+        EXPECT_FALSE(lo < 0.25 && hi > 0.75) << tri[0] << " " << tri[1] << " " << tri[2];
+    }
+}
+
+}  // namespace
+}  // namespace facepack
