@@ -22,11 +22,11 @@ const ComplexionColours &ColoursOf(Complexion complexion) {
     static const std::array<ComplexionColours, 3> table = {{
         // light
         {{0.94f, 0.78f, 0.66f}, {0.76f, 0.55f, 0.50f}, {0.92f, 0.52f, 0.50f},
-         {0.80f, 0.42f, 0.43f}, {0.74f, 0.50f, 0.45f}, {0.40f, 0.28f, 0.18f},
+         {0.78f, 0.38f, 0.40f}, {0.70f, 0.45f, 0.41f}, {0.40f, 0.28f, 0.18f},
          {0.93f, 0.91f, 0.88f}},
         // medium
         {{0.80f, 0.59f, 0.42f}, {0.72f, 0.50f, 0.40f}, {0.80f, 0.40f, 0.30f},
-         {0.66f, 0.32f, 0.29f}, {0.62f, 0.39f, 0.31f}, {0.19f, 0.12f, 0.08f},
+         {0.64f, 0.29f, 0.27f}, {0.58f, 0.35f, 0.28f}, {0.19f, 0.12f, 0.08f},
          {0.90f, 0.87f, 0.82f}},
         // dark
         {{0.47f, 0.31f, 0.21f}, {0.70f, 0.52f, 0.46f}, {0.52f, 0.24f, 0.18f},
@@ -73,12 +73,12 @@ Look LookOf(const FaceSpec &face, int index) {
         look.brow = Mix(look.brow, look.skin, 0.25);
     }
     const Rgb lip = male && !child ? c.maleLip : c.femaleLip;
-    look.upperLip = paint::Scale(lip, 0.86);
+    look.upperLip = paint::Scale(lip, 0.82);
     look.lowerLip = lip;
     if (face.complexion == Complexion::Dark) {
         // Dark lips: the lower lip pinker and lighter than the upper.
-        look.upperLip = paint::Scale(lip, 0.78);
-        look.lowerLip = Mix(lip, {0.62f, 0.36f, 0.36f}, 0.35);
+        look.upperLip = paint::Scale(lip, 0.72);
+        look.lowerLip = Mix(lip, {0.62f, 0.36f, 0.36f}, 0.5);
     }
     look.lash = Mix(look.brow, {0.04f, 0.03f, 0.03f}, 0.6);
     return look;

@@ -207,7 +207,7 @@ void PaintMouth(Canvas &canvas, const Look &look) {
     const Rgb line = Mix(paint::Scale(look.upperLip, 0.35), {0.1f, 0.03f, 0.03f}, 0.2);
     paint::Paint(canvas, paint::Rasterise([](cairo_t *cr) {
                      shapes::MouthLine(cr);
-                     cairo_set_line_width(cr, 0.9);
+                     cairo_set_line_width(cr, 1.1);
                      cairo_stroke(cr);
                  }),
                  line, 0.85);

@@ -97,13 +97,27 @@ void PaintShading(Canvas &canvas, const Look &look) {
               return 0.7 * SoftEllipse(c, r, shapes::EyeColumn(side), kEyeRow - 0.5,
                                        kEyeHalfWidth + 4, kEyeHalfHeight + 4.5);
           }),
-          0.35);
+          0.5);
+    // Under the brow ridge, over the lid's outer half.
+    Shade(canvas, look,
+          BothSides([](int side, double c, double r) {
+              return SoftEllipse(c, r, shapes::EyeColumn(side) + side * 2, kEyeRow - kEyeHalfHeight - 1.5,
+                                 kEyeHalfWidth + 1.5, 2.5);
+          }),
+          look.male() && adult ? 0.35 : 0.22);
     Shade(canvas, look,
           BothSides([](int side, double c, double r) {
               return SoftEllipse(c, r, shapes::EyeColumn(side) - side * (kEyeHalfWidth - 0.5),
                                  kEyeRow - 2, 3.5, 3.5);
           }),
           0.35);
+    // The face turns away toward its sides.
+    Shade(canvas, look, Field([](double c, double r) {
+              const double d = std::fabs(c - kFrontColumn);
+              return SmoothStep(22, 38, d) * SmoothStep(kHairlineRow, kBrowRow, r) *
+                     SmoothStep(kJawBottomRow + 4, kMouthRow, r);
+          }),
+          0.16);
     // Temples and the hollows under the cheekbones.
     Shade(canvas, look, MirroredEllipse(kBrowOuter + 9, kBrowRow - 2, 9, 15), 0.14);
     Shade(canvas, look, MirroredEllipse(kBrowOuter + 5, kMouthRow - 6, 8, 11), adult ? 0.12 : 0.05);
@@ -137,8 +151,8 @@ void PaintShading(Canvas &canvas, const Look &look) {
     Shade(canvas, look, Field([&](double c, double r) {
               const double d = std::fabs(c - kFrontColumn);
               const double below = r - shapes::JawRow(d);
-              const double underJaw = SmoothStep(-1.5, 1.5, below) * SmoothStep(14, 2, below) *
-                                      SmoothStep(earFront + 4, earFront - 4, d);
+              const double underJaw = SmoothStep(-2.5, 2.5, below) * SmoothStep(14, 2, below) *
+                                      (1 - 0.4 * SmoothStep(earFront, kFrontColumn, d));
               const double neck = SmoothStep(kJawBottomRow - 4, kJawBottomRow + 10, r);
               return std::max(underJaw, 0.4 * neck);
           }),
@@ -195,13 +209,13 @@ void PaintEars(Canvas &canvas, const Look &look) {
                 }),
                 0.08);
         Shade(canvas, look, ear([&](double u, double v, double rad) {
-                  return ring(rad, 0.5, 0.68) * topAndBack(u, v);
+                  return ring(rad, 0.52, 0.68) * topAndBack(u, v);
               }),
-              0.4);
+              0.3);
         Shade(canvas, look, ear([](double u, double v, double) {
-                  return SoftEllipse(u, v, -0.12, 0.05, 0.45, 0.38);
+                  return SoftEllipse(u, v, -0.15, 0.08, 0.5, 0.42);
               }),
-              0.55);
+              0.75);
         Shade(canvas, look, ear([](double u, double v, double) {
                   return SoftEllipse(u, v, -0.42, 0.12, 0.22, 0.16);
               }),

@@ -43,6 +43,7 @@ struct HairLook {
     double sheenRow = 22;     // the band where the hair shines
     double sheenWidth = 7;
     double clumping = 0.3;    // how strongly strands gather into locks
+    double contrast = 1;      // between strands
     double edgeRagged = 1.2;  // how far the hairline frays, texels
     double edgeGrain = 1.0;   // texels between frays: 1 strand-like, more blobby
     bool stubble = false;     // shaved: short dots, scalp showing through
@@ -60,9 +61,11 @@ HairLook LookOfStyle(const HairStyle &style) {
     HairLook look;
     const std::string name = style.name;
     if (name == "crop" || name == "bald") {
-        look.length = 3;
+        look.length = 5;
+        look.grain = 1.2;
         look.sheenWidth = 5;
         look.clumping = 0.15;
+        look.contrast = 0.7;
     } else if (name == "shaved") {
         look.stubble = true;
     } else if (name == "parted") {
@@ -93,17 +96,9 @@ HairLook LookOfStyle(const HairStyle &style) {
         };
     } else if (name == "curly") {
         look.curls = true;
-        look.length = 3.5;
-        look.clumping = 0.6;
+        look.clumping = 0.4;
         look.edgeGrain = 2.5;
         look.edgeRagged = 1.8;
-        look.flow = [](double column, double row) {
-            // Along the contours of a lumpy field: small closed loops.
-            const double e = 0.5;
-            const double gx = paint::Noise(column + e, row, 5, 5, 77) - paint::Noise(column - e, row, 5, 5, 77);
-            const double gy = paint::Noise(column, row + e, 5, 5, 77) - paint::Noise(column, row - e, 5, 5, 77);
-            return Direction{-gy, gx};
-        };
     } else if (name == "mop") {
         look.length = 7;
         look.clumping = 0.5;
@@ -168,10 +163,12 @@ Picture PaintStrands(const HairStyle &style, const HairLook &look, const paint::
             Rgb c = base;
             if (grey) {
                 // Silver and a few dark hairs among the grey.
-                c = Mix(c, {0.93f, 0.93f, 0.94f}, SmoothStep(0.55, 0.75, silver[i]) * 0.8);
-                c = Mix(c, {0.30f, 0.29f, 0.28f}, SmoothStep(0.35, 0.2, silver[i]) * 0.7);
+                c = Mix(c, {0.90f, 0.90f, 0.91f}, SmoothStep(0.55, 0.75, silver[i]) * 0.6);
+                c = Mix(c, {0.34f, 0.33f, 0.32f}, SmoothStep(0.35, 0.2, silver[i]) * 0.45);
             }
-            double shade = (0.6 + 0.8 * v) * (1 - look.clumping / 2 + look.clumping * locks[i]) * roots;
+            const double contrast = grey ? 0.6 * look.contrast : look.contrast;
+            double shade = (1 + 1.6 * contrast * (v - 0.5)) *
+                           (1 - look.clumping / 2 + look.clumping * locks[i]) * roots;
             if (std::strcmp(style.name, "parted") == 0 && row < style.front + 4) {
                 shade *= 0.55 + 0.45 * SmoothStep(0.3, 2.5, std::fabs(column - kPartingColumn));
             }
@@ -216,8 +213,12 @@ std::vector<Picture> HairTextures() {
                     HairFile(style, colour)));
             }
         } else {
-            const paint::Coverage fine = strands::Strands(look.flow, look.grain, look.length, seed);
-            const paint::Coverage locks = strands::Strands(look.flow, 4, look.length * 1.5, seed + 1);
+            const paint::Coverage fine = look.curls ? strands::Curls(2.5, seed)
+                                                    : strands::Strands(look.flow, look.grain, look.length, seed);
+            // Locks: wide bands along the flow; curls gather in round clumps.
+            const paint::Coverage locks =
+                look.curls ? paint::Field([&](double c, double r) { return paint::Fractal(c, r, 12, 2, seed + 1); })
+                           : strands::Strands(look.flow, 4, look.length * 1.5, seed + 1);
             const paint::Coverage silver = strands::Strands(look.flow, 1.2, look.length, seed + 2);
             for (const std::string &colour : style.colours)
                 pictures.push_back(PaintStrands(style, look, fine, locks, silver, ColourNamed(colour)));

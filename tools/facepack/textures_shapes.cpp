@@ -138,17 +138,10 @@ void MouthLine(cairo_t *cr) {
 }
 
 double JawRow(double distance) {
-    const double earDistance = kEarColumnLeft - kFrontColumn - kEarHalfWidth;  // ear's front
-    const double lobeRow = kEarRow + kEarHalfHeight;
-    const double angleDistance = earDistance - 3;
-    const double angleRow = lobeRow + 0.4 * (kJawBottomRow - lobeRow);
-    const double d = std::fabs(distance);
-    if (d <= angleDistance) {
-        return kJawBottomRow -
-               (kJawBottomRow - angleRow) * std::pow(d / angleDistance, 2.2);
-    }
-    const double t = std::min(1.0, (d - angleDistance) / 3);
-    return angleRow + t * (lobeRow - angleRow);
+    // The head's rows run level around it, so the jaw's edge keeps the
+    // chin's row under the face and rises only a little toward the ear.
+    const double earFront = kEarColumnLeft - kFrontColumn - kEarHalfWidth;
+    return kJawBottomRow - 2 * SmoothStep(kBrowOuter, earFront, std::fabs(distance));
 }
 
 paint::Coverage BeardArea() {
@@ -157,15 +150,13 @@ paint::Coverage BeardArea() {
     const double cheekTop = kMouthRow - 1;
     const paint::Coverage face = paint::Field([&](double column, double row) {
         const double d = std::fabs(column - kFrontColumn);
-        // The top edge: level with the mouth up to past its corners, then
-        // rising across the cheek to the sideburn before the ear.
-        double top = cheekTop;
-        if (d > kMouthHalfWidth + 2) {
-            const double t = std::min(1.0, (d - kMouthHalfWidth - 2) / (earFront - 5 - kMouthHalfWidth - 2));
-            top = cheekTop - t * t * (cheekTop - sideburnTop);
-        }
+        // The top edge: level with the mouth at its corners, rising gently
+        // across the cheeks, then steeply into sideburns before the ears.
+        const double rise = 0.3 * SmoothStep(kMouthHalfWidth + 3, earFront - 10, d) +
+                            0.7 * SmoothStep(earFront - 10, earFront - 4, d);
+        const double top = cheekTop - rise * (cheekTop - sideburnTop);
         const double bottom = JawRow(d) + 5;
-        return SmoothStep(top - 1, top + 1.5, row) * SmoothStep(bottom + 1.5, bottom - 1.5, row) *
+        return SmoothStep(top - 1.5, top + 2.5, row) * SmoothStep(bottom + 1.5, bottom - 1.5, row) *
                SmoothStep(earFront + 1, earFront - 1.5, d);
     });
     const paint::Coverage lips = paint::Blurred(paint::Rasterise([](cairo_t *cr) {

@@ -51,8 +51,7 @@ void LowerLip(cairo_t *cr);
 void MouthLine(cairo_t *cr);
 
 // The row of the jaw's lower edge at a distance from the front column:
-// the chin's bottom at the front, rising to the jaw's angle and to the ear
-// lobe; at distances past the ear the lobe's row.
+// the chin's bottom across the face, a little higher from the ear back.
 double JawRow(double distance);
 
 // Where beard grows (chin, jaw, the cheeks below the mouth line, a little

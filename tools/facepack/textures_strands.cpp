@@ -63,4 +63,38 @@ paint::Coverage Strands(const Flow &flow, double grain, double length, uint32_t 
     return out;
 }
 
+paint::Coverage Curls(double radius, uint32_t seed) {
+    paint::Random random(seed);
+    const int count = static_cast<int>(1.1 * paint::kSize * paint::kSize / (M_PI * radius * radius));
+    return paint::Rasterise([&](cairo_t *cr) {
+        // Each curl overwrites what lies under it: the source operator
+        // sets the brightness instead of adding to it.
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.15);
+        cairo_paint(cr);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_width(cr, 1.0);
+        for (int k = 0; k < count; k++) {
+            const double x = random.Range(0, paint::kSize), y = random.Range(-2, paint::kSize + 2);
+            const double r = radius * random.Range(0.7, 1.2);
+            const double start = random.Range(0, 2 * M_PI), sweep = random.Range(1.2, 1.8) * M_PI;
+            const double value = random.Range(0.4, 0.8);
+            // Drawn at its place and one texture width over, so curls
+            // cross the seam whole.
+            for (double shift : {-paint::kSize, 0, paint::kSize}) {
+                cairo_new_path(cr);
+                cairo_arc(cr, x + shift, y, r, start, start + sweep);
+                cairo_set_source_rgba(cr, 1, 1, 1, value);
+                cairo_stroke(cr);
+                // The top of the ring catches the light.
+                cairo_arc(cr, x + shift, y, r, 1.2 * M_PI, 1.8 * M_PI);
+                cairo_set_source_rgba(cr, 1, 1, 1, std::min(1.0, value + 0.25));
+                cairo_set_line_width(cr, 0.7);
+                cairo_stroke(cr);
+                cairo_set_line_width(cr, 1.0);
+            }
+        }
+    });
+}
+
 }  // namespace facepack::strands

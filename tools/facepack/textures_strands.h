@@ -22,6 +22,10 @@ using Flow = std::function<Direction(double column, double row)>;
 // `length` texels each way. Columns wrap across the seam.
 paint::Coverage Strands(const Flow &flow, double grain, double length, uint32_t seed);
 
+// Curls: small overlapping rings of hair on darker gaps, brightness 0..1
+// (lit on their upper side). Columns wrap across the seam.
+paint::Coverage Curls(double radius, uint32_t seed);
+
 }  // namespace facepack::strands
 
 #endif
