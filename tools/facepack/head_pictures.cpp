@@ -1,0 +1,248 @@
+#include "head_pictures.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "catalogue.h"
+#include "compositing_kernel.h"
+#include "head_render.h"
+
+namespace facepack {
+
+HeadScene::HeadScene(const Topology &topology, const std::vector<HeadMesh> &heads,
+                     const std::vector<WigMesh> &wigs, const std::vector<Picture> &textures)
+    : topology_(topology), heads_(heads), wigs_(wigs), textures_(textures) {}
+
+const Picture &HeadScene::Find(const std::string &name) const {
+    for (const Picture &picture : textures_) {
+        if (picture.name == name) return picture;
+    }
+    return textures_.front();
+}
+
+namespace {
+
+velk::PixelBlock Block(Picture &picture) {
+    return velk::RgbBlock(picture.rgb.data(), picture.width, picture.height);
+}
+
+// dst = dst blended with src through mask, as the program puts hair and
+// overlays on a face.
+void PutOn(Picture &dst, const Picture &src, const Picture &mask) {
+    Picture source = src;
+    Picture alpha = mask;
+    velk::AlphaBlend(Block(dst), Block(source), Block(alpha), Block(dst));
+}
+
+}  // namespace
+
+Picture HeadScene::Texture(const Look &look) const {
+    const HairStyle &style = HairStyles()[look.wig];
+    Picture texture = Find(look.face);
+    PutOn(texture, Find(HairFile(style, look.colour)), Find(HairAlphaFile(style)));
+    if (!look.overlay.empty()) {
+        PutOn(texture, Find(OverlayFile(look.overlay)), Find(OverlayAlphaFile(look.overlay)));
+    }
+    return texture;
+}
+
+std::vector<Vec3> HeadScene::Positions(const Look &look) const {
+    return Deform(ApplyWig(heads_[look.head].positions, wigs_[look.wig]), look.parameters);
+}
+
+Picture HeadScene::Render(const Look &look, int size, double degrees,
+                          const std::string &name) const {
+    return RenderHead(topology_, Positions(look), Texture(look), size, degrees, name);
+}
+
+namespace {
+
+// The square of a picture around (x, y) of the given side, scaled to size
+// by size pixels with cairo's good filter.
+Picture Crop(const Picture &picture, double x, double y, double side, int size,
+             const std::string &name) {
+    cairo_surface_t *source = NewSurface(picture.width, picture.height);
+    unsigned char *data = cairo_image_surface_get_data(source);
+    const int stride = cairo_image_surface_get_stride(source);
+    for (int row = 0; row < picture.height; row++) {
+        uint32_t *out = reinterpret_cast<uint32_t *>(data + static_cast<size_t>(row) * stride);
+        const uint8_t *in = picture.rgb.data() + static_cast<size_t>(row) * picture.width * 3;
+        for (int column = 0; column < picture.width; column++, in += 3) {
+            out[column] = 0xff000000u | uint32_t{in[0]} << 16 | uint32_t{in[1]} << 8 | in[2];
+        }
+    }
+    cairo_surface_mark_dirty(source);
+    cairo_surface_t *target = NewSurface(size, size);
+    cairo_t *cr = cairo_create(target);
+    const double scale = size / side;
+    cairo_scale(cr, scale, scale);
+    cairo_set_source_surface(cr, source, side / 2 - x, side / 2 - y);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BEST);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    Picture result = PictureFromSurface(target, name);
+    cairo_surface_destroy(target);
+    cairo_surface_destroy(source);
+    return result;
+}
+
+// Where the view of size pixels shows a model point, turned as RenderHead
+// turns it.
+void Project(const Vec3 &p, int size, double degrees, double *x, double *y) {
+    const double a = degrees * M_PI / 180;
+    const double across = p.y * std::cos(a) + p.z * std::sin(a);
+    *x = (0.4 - across) / 0.8 * size;
+    *y = (0.6 - p.x) / 0.8 * size;
+}
+
+// One slider end of the fine-tune panel: the picture's name, the
+// parameter, which end, the vertex the picture centres on, the side of the
+// square shown (model units) and the turn.
+struct SliderEnd {
+    const char *name;
+    int parameter;
+    bool maximum;
+    int centre;
+    double side;
+    double degrees;
+};
+
+const SliderEnd kSliderEnds[] = {
+    {"EyebrowZOffsetDown", 2, false, 295, 0.16, 0},  {"EyebrowZOffsetUp", 2, true, 295, 0.16, 0},
+    {"EyeballYOffsetIn", 29, false, 0, 0.30, 0},     {"EyeballYOffsetOut", 29, true, 0, 0.30, 0},
+    {"EyeballYScaleIn", 5, false, 295, 0.16, 0},     {"EyeballYScaleOut", 5, true, 295, 0.16, 0},
+    {"EyeballZOffsetDown", 6, false, 295, 0.16, 0},  {"EyeballZOffsetUp", 6, true, 295, 0.16, 0},
+    {"NoseTipYScaleIn", 10, false, 87, 0.2, 0},      {"NoseTipYScaleOut", 10, true, 87, 0.2, 0},
+    {"NoseBridgeYScaleIn", 11, false, 98, 0.2, 0},   {"NoseBridgeYScaleOut", 11, true, 98, 0.2, 0},
+    {"NoseTipXOffsetIn", 26, false, 87, 0.22, 70},   {"NoseTipXOffsetOut", 26, true, 87, 0.22, 70},
+    {"NoseTipZOffsetDown", 27, false, 87, 0.2, 40},  {"NoseTipZOffsetUp", 27, true, 87, 0.2, 40},
+    {"MouthYScaleIn", 12, false, 45, 0.2, 0},        {"MouthYScaleOut", 12, true, 45, 0.2, 0},
+    {"JawYScaleIn", 19, false, 23, 0.42, 0},         {"JawYScaleOut", 19, true, 23, 0.42, 0},
+    {"ChinXOffsetIn", 31, false, 23, 0.26, 70},      {"ChinXOffsetOut", 31, true, 23, 0.26, 70},
+    {"ChinZOffsetDown", 32, false, 23, 0.26, 40},    {"ChinZOffsetUp", 32, true, 23, 0.26, 40},
+};
+
+constexpr int kFineTuneSize = 56;
+constexpr int kRenderSize = 320;
+
+// The parameter's end value as the sliders reach it: the first or the last
+// of its 64 grid values.
+double SliderValue(int parameter, bool maximum) {
+    for (const DeformParameter &range : DeformParameters()) {
+        if (range.index == parameter) {
+            return maximum ? range.minimum + 63 * (range.maximum - range.minimum) / 64 : range.minimum;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::vector<Picture> FineTunePictures(const HeadScene &scene) {
+    std::vector<Picture> pictures;
+    Look look = SampleLooks(1).front();
+    for (const SliderEnd &end : kSliderEnds) {
+        Look shaped = look;
+        shaped.parameters = {{end.parameter, SliderValue(end.parameter, end.maximum)}};
+        const Picture frame = scene.Render(shaped, kRenderSize, end.degrees, "");
+        // Centred on the neutral head's feature, so that the two ends of a
+        // slider show the same square of the view.
+        const std::vector<Vec3> neutral = scene.Positions(look);
+        double x, y;
+        Vec3 centre = neutral[end.centre];
+        if (end.centre == 0) centre = neutral[295], centre.y = 0;
+        Project(centre, kRenderSize, end.degrees, &x, &y);
+        pictures.push_back(Crop(frame, x, y, end.side / 0.8 * kRenderSize, kFineTuneSize,
+                                std::string(end.name) + ".bmp"));
+    }
+    return pictures;
+}
+
+std::vector<Look> SampleLooks(int count) {
+    // Heads, wigs, faces and colours taken in turn, with matching sexes and
+    // ages where the catalogue allows.
+    std::vector<Look> looks;
+    const auto &heads = Heads();
+    const auto &styles = HairStyles();
+    const auto &faces = Faces();
+    for (int k = 0; static_cast<int>(looks.size()) < count; k++) {
+        const HeadSpec &head = heads[k % heads.size()];
+        Look look;
+        look.head = k % static_cast<int>(heads.size());
+        for (int s = 0; s < static_cast<int>(styles.size()); s++) {
+            const HairStyle &style = styles[(s + k) % styles.size()];
+            if (style.sex == head.sex && style.age == head.age) {
+                look.wig = (s + k) % static_cast<int>(styles.size());
+                break;
+            }
+        }
+        const HairStyle &style = styles[look.wig];
+        look.colour = style.colours[k % style.colours.size()];
+        for (const FaceSpec &face : faces) {
+            if (face.sex == head.sex && face.age == head.age &&
+                static_cast<int>(face.complexion) == k % 3) {
+                look.face = FaceFile(face);
+            }
+        }
+        if (!style.overlays.empty() && k % 3 == 1) look.overlay = style.overlays.front();
+        looks.push_back(look);
+    }
+    return looks;
+}
+
+namespace {
+
+// Pictures laid out in a grid of columns with a gap, on a background.
+Picture Grid(const std::vector<Picture> &cells, int columns, int gap, double r, double g,
+             double b, int highlight, const std::string &name) {
+    const int cell = cells.front().width;
+    const int rows = (static_cast<int>(cells.size()) + columns - 1) / columns;
+    Picture grid;
+    grid.name = name;
+    grid.width = columns * cell + (columns + 1) * gap;
+    grid.height = rows * cell + (rows + 1) * gap;
+    grid.rgb.resize(static_cast<size_t>(grid.width) * grid.height * 3);
+    for (size_t k = 0; k < grid.rgb.size(); k += 3) {
+        grid.rgb[k] = static_cast<uint8_t>(r * 255);
+        grid.rgb[k + 1] = static_cast<uint8_t>(g * 255);
+        grid.rgb[k + 2] = static_cast<uint8_t>(b * 255);
+    }
+    for (size_t k = 0; k < cells.size(); k++) {
+        const int left = gap + static_cast<int>(k % columns) * (cell + gap);
+        const int top = gap + static_cast<int>(k / columns) * (cell + gap);
+        if (static_cast<int>(k) == highlight) {
+            for (int y = top - gap; y < top + cell + gap; y++) {
+                for (int x = left - gap; x < left + cell + gap; x++) {
+                    uint8_t *p = &grid.rgb[(static_cast<size_t>(y) * grid.width + x) * 3];
+                    p[0] = 0, p[1] = 255, p[2] = 255;
+                }
+            }
+        }
+        for (int y = 0; y < cell; y++) {
+            std::copy_n(&cells[k].rgb[static_cast<size_t>(y) * cell * 3], cell * 3,
+                        &grid.rgb[(static_cast<size_t>(top + y) * grid.width + left) * 3]);
+        }
+    }
+    return grid;
+}
+
+}  // namespace
+
+std::vector<Picture> TutorialPictures(const HeadScene &scene) {
+    std::vector<Picture> pictures;
+    std::vector<Picture> cells;
+    for (const Look &look : SampleLooks(9)) cells.push_back(scene.Render(look, 128, 0, ""));
+    pictures.push_back(Grid(cells, 3, 3, 0.0, 0.22, 0.69, 4, "TutorialGrid.bmp"));
+    const Look look = SampleLooks(3).back();
+    pictures.push_back(scene.Render(look, 320, 0, "TutorialHead.bmp"));
+    pictures.push_back(scene.Render(look, 320, 40, "TutorialTurned.bmp"));
+    for (bool maximum : {false, true}) {
+        Look shaped = look;
+        shaped.parameters = {{19, SliderValue(19, maximum)}, {27, SliderValue(27, maximum)}};
+        pictures.push_back(scene.Render(
+            shaped, 160, 0, maximum ? "TutorialSliderHigh.bmp" : "TutorialSliderLow.bmp"));
+    }
+    return pictures;
+}
+
+}  // namespace facepack
