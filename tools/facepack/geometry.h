@@ -76,6 +76,9 @@ struct WigMesh {
     std::vector<Vec3> positions, normals;
 };
 WigMesh BuildWig(const HairStyle &style);
+// The least height of a wig's hair above a head's surface (along the
+// head's normals) after the program's fit.
+double WigClearance(const WigMesh &wig, const std::vector<Vec3> &head);
 
 // The head the program draws from a head and a wig: the wig's border
 // vertices fitted per axis onto the head's (least squares, head = m wig +
@@ -143,9 +146,10 @@ struct HeadShape {
     double faceDepth = 1, cranium = 1, craniumWidth = 1, craniumBack = 1;
     double jawWidth = 1, chinDepth = 1, chinWidth = 1, neck = 1;
     double squareness = 0.08;  // fullness of the head's corners
+    double jawRise = 0.07;     // how far the jaw line climbs toward its angle
     double browRidge = 0.006, socket = 0.018, cheekbone = 0.01, cheekFullness = 0;
     double noseLength = 0.074, noseWidth = 1;
-    double upperLip = 0.008, lowerLip = 0.01, chin = 0.01, ear = 0.03;
+    double upperLip = 0.008, lowerLip = 0.01, chin = 0.01, ear = 0.038;
 };
 HeadShape ShapeOf(const HeadSpec &head);
 // The point of a head's left half (y <= 0) at texture position (d, r).

@@ -150,7 +150,7 @@ void CheckFeatures(const Topology &t, const std::string &name, const std::vector
         if (p[v].x > eyeLine) fail(Format("jaw vertex %g above the eye line", v));
     }
     for (int v : MovedBy(p, 36, 1.3)) {
-        if (p[v].x > eyeLine + 0.06) fail(Format("chin-to-eye vertex %g above the eye line", v));
+        if (p[v].x > eyeLine + 0.075) fail(Format("chin-to-eye vertex %g above the eye line", v));
     }
     for (int v : MovedBy(p, 32, 35)) {
         if (Distance(p[v], p[23]) > 0.09) fail(Format("chin vertex %g far from the chin", v));
@@ -160,7 +160,7 @@ void CheckFeatures(const Topology &t, const std::string &name, const std::vector
         if (Distance(p[v], mouth) > 0.15) fail(Format("mouth vertex %g far from the mouth", v));
     }
     for (int v : MovedBy(p, 27, 30)) {
-        if (Distance(p[v], p[100]) > 0.12) fail(Format("nose vertex %g far from the nose tip", v));
+        if (Distance(p[v], p[100]) > 0.14) fail(Format("nose vertex %g far from the nose tip", v));
     }
     for (int v : MovedBy(p, 20, 1.13)) {
         const Vec3 &q = p[v];
@@ -184,6 +184,33 @@ void CheckSeam(const Topology &t, std::vector<std::string> *failures) {
         for (int v : tri) lo = std::min(lo, merged.u[v]), hi = std::max(hi, merged.u[v]);
         if (lo < 0.25 && hi > 0.75) {
             failures->push_back(Format("seam: triangle %g %g %g spans the texture", tri[0], tri[1], tri[2]));
+        }
+    }
+}
+
+// Every wig: a border to fit by, no vertex a face parameter moves, and
+// hair clear of the scalp on every head.
+void CheckWigs(std::vector<std::string> *failures) {
+    const std::vector<bool> features = FeatureVertices();
+    std::vector<std::vector<Vec3>> heads;
+    for (const HeadSpec &head : Heads()) heads.push_back(DesignedHead(head));
+    for (const HairStyle &style : HairStyles()) {
+        const std::string name = std::string("wig ") + style.name;
+        const WigMesh wig = BuildWig(style);
+        int borders = 0;
+        for (size_t k = 0; k < wig.vertices.size(); k++) {
+            borders += wig.border[k];
+            if (features[wig.vertices[k]]) {
+                failures->push_back(name + Format(": takes feature vertex %g", wig.vertices[k]));
+            }
+        }
+        if (borders < 12) failures->push_back(name + Format(": only %g border vertices", borders));
+        for (size_t h = 0; h < heads.size(); h++) {
+            const double clearance = WigClearance(wig, heads[h]);
+            if (clearance < 0.004) {
+                failures->push_back(name + " on " + Heads()[h].name +
+                                    Format(": hair %g above the scalp", clearance));
+            }
         }
     }
 }
@@ -238,6 +265,7 @@ std::vector<std::string> CheckGeometry() {
             failures.push_back(name + Format(": %g of %g random faces fold", folded, faces));
         }
     }
+    CheckWigs(&failures);
     return failures;
 }
 

@@ -125,8 +125,8 @@ Profile FrontProfile(const HeadShape &s) {
         {106, -0.083, 0.232 * f * s.chinDepth},
         {108.5, -0.092, 0.198 * f * s.chinDepth},
         {111, -0.09, 0.16 * f},
-        {114, -0.08, 0.118 * s.neck},
-        {120.5, -0.135, 0.105 * s.neck},
+        {114, -0.075, 0.118 * s.neck},
+        {123.5, -0.16, 0.105 * s.neck},
         {128, -0.2, 0.104 * s.neck},
     };
     return MakeProfile(s, rows);
@@ -174,9 +174,9 @@ Profile BackProfile(const HeadShape &s) {
         {67, 0.237, 0.28 * b},
         {75, 0.19, 0.262 * b},
         {83, 0.142, 0.237 * b},
-        {91, 0.097, 0.205 * b},
-        {99, 0.052, 0.177},
-        {107, 0.0, 0.155 * s.neck},
+        {91, 0.097, 0.195 * b},
+        {99, 0.052, 0.168 * s.neck},
+        {107, 0.0, 0.148 * s.neck},
         {114, -0.05, 0.145 * s.neck},
         {120.5, -0.12, 0.14 * s.neck},
         {128, -0.2, 0.14 * s.neck},
@@ -246,9 +246,11 @@ Vec3 SurfacePoint(const HeadShape &shape, double d, double r) {
     const double frontWeight = SmoothStep(44, 26, d);
     const double backWeight = SmoothStep(46, 62, d);
     const double sideWeight = 1 - frontWeight - backWeight;
-    const double height = frontWeight * Monotone(front.height, r) +
+    const double level = frontWeight * Monotone(front.height, r) +
                           sideWeight * Monotone(side.height, r) +
                           backWeight * Monotone(back.height, r);
+    // The jaw's lower border rises from the chin toward the jaw angle.
+    const double height = level + shape.jawRise * SmoothStep(94, 106, r) * std::pow(std::min(d, 40.0) / 40, 2);
     const double phi = Azimuth(d);
     const double c = std::cos(phi), sn = std::sin(phi);
     const double widthRadius = Monotone(side.radius, r);
@@ -256,7 +258,7 @@ Vec3 SurfacePoint(const HeadShape &shape, double d, double r) {
     if (c >= 0) {
         // The front corners: full on the cranium, tapering to the chin.
         static const std::vector<std::pair<double, double>> corner = {
-            {0, 0.0}, {46, 0.0}, {62, -0.03}, {80, -0.06}, {92, -0.14}, {104, -0.18}, {112, -0.08}, {118, -0.02}};
+            {0, 0.0}, {46, 0.0}, {62, -0.03}, {80, -0.05}, {92, -0.1}, {104, -0.13}, {112, -0.06}, {118, -0.02}};
         const double fullness = Monotone(corner, r) + shape.squareness;
         radius = Monotone(front.radius, r) * c * c + widthRadius * sn * sn +
                  fullness * widthRadius * 4 * c * c * sn * sn;

@@ -72,12 +72,12 @@ Layout MakeLayout() {
     front.push_back(centre(167, 58.5, false));
     front.push_back(centre(168, 63, false));
     front.push_back(centre(136, kEyeBottomRow, false));
-    front.push_back(centre(125, 69.5, false));  // bridge
-    front.push_back(centre(101, 73, false));  // lower dorsum
+    front.push_back(centre(125, 70, false));  // bridge
+    front.push_back(centre(101, 73.3, false));  // lower dorsum
     front.push_back(centre(100, 75, false));    // nose tip
     front.push_back(centre(74, 77, false));     // under the tip
     front.push_back(centre(75, 78.5, false));   // columella
-    front.push_back(centre(71, 80, false));     // subnasale
+    front.push_back(centre(71, 80.5, false));   // subnasale
     front.push_back(centre(70, 85, false));     // philtrum
     front.push_back(centre(51, 88.8, false));   // upper lip: border, middle, edge
     front.push_back(centre(50, 90.3, false));
@@ -92,8 +92,8 @@ Layout MakeLayout() {
     front.push_back(centre(16, 106, false));    // menton
     front.push_back(centre(667, 108.5, false));  // under the chin
     front.push_back(centre(668, 111, false));
-    front.push_back(centre(lowers.Take(), 114, false));  // throat
-    front.push_back(centre(lowers.Take(), 120.5, false));
+    front.push_back(centre(669, 114, false));  // throat
+    front.push_back(centre(lowers.Take(), 123.5, false));
     front.push_back(centre(lowers.Take(), 128, false));
 
     // --- Centre line, back: crown pole down to the neck.
@@ -184,25 +184,26 @@ Layout MakeLayout() {
     // Rows keep the widening safe: scaling a whole row about the centre
     // line never turns a triangle between rows, and the alar bases (95,
     // 96) sit half as far out again as the widest nose vertex.
-    at(109, 2.6, 69.5);
-    at(110, 5.2, 69.5);
-    at(97, 1.8, 73);
-    at(98, 3.6, 73);
-    at(99, 5.4, 73);
+    at(109, 2.6, 70);
+    at(110, 5.2, 70);
+    at(97, 1.8, 73.3);
+    at(98, 3.6, 73.3);
+    at(99, 5.4, 73.3);
     at(76, 2, 75);
     at(77, 4, 75);
     at(78, 5.8, 75);
     at(79, 1.8, 77);
     at(80, 3.6, 77);
-    at(81, 5.2, 77);
-    at(87, 6.8, 77);  // the ala's outer edge
-    at(82, 2, 78.5);
-    at(83, 4, 78.5);
-    at(84, 5.8, 78.5);
-    at(72, 3, 80);
-    at(73, 6.5, 80);
-    at(95, 10.5, 75);  // alar base: moves with the nose, the jaw, the mouth
-    at(96, 10.5, 78.5);
+    at(81, 5.4, 77);
+    at(82, 1.8, 78.5);
+    at(83, 3.6, 78.5);
+    at(84, 5.2, 78.5);
+    at(87, 6.8, 78.5);  // the ala's outer edge
+    at(72, 2.2, 82.5);  // under the nose, low enough that the nose and
+    at(73, 5.5, 82.5);  // the mouth may widen each their own way
+    at(95, 11.2, 75);  // alar base: moves with the nose, the jaw, the mouth
+    at(96, 11.2, 78.5);
+    layout.constraints.push_back({99, 95, 96});
 
     // --- Mouth: seven lip columns (edge, middle, border), the corner
     // column from the inside out, the ring around the lips.
@@ -221,19 +222,19 @@ Layout MakeLayout() {
     layout.constraints.push_back({49, 52, 55, 58});
     layout.constraints.push_back({67, 64, 61, 58});
     layout.constraints.push_back({58, 59, 60});
-    at(lowers.Take(), 4.5, 84.5);  // philtrum side
-    at(lowers.Take(), 9, 85.5);    // upper lip beside the nose
-    at(287, 13, 89);
-    at(44, 13, 95.5);
-    at(45, 16.5, 92);  // the chin-to-mouth reference, level with the mouth
+    at(lowers.Take(), 4, 85.6);  // philtrum side
+    at(lowers.Take(), 9.5, 85.5);  // upper lip beside the nose
+    at(287, 11.8, 89.2);
+    at(44, 10.8, 95.2);
+    at(45, 17, 92);  // the chin-to-mouth reference, level with the mouth
     at(42, 4, 97.5);
-    at(43, 8, 97.2);
+    at(43, 7.5, 97.3);
 
     // --- Cheeks below the eye line.
-    at(113, 10.5, 70.5);
-    at(114, 15, 70.5);
-    at(115, 20, 70.5);
-    at(119, 25, 70.5);
+    at(113, 10.5, 71.5);
+    at(114, 15, 71.5);
+    at(115, 20, 71.5);
+    at(119, 25, 71.5);
     at(116, 15.5, 76);
     at(117, 20.5, 76);
     at(120, 25.5, 76);
@@ -242,7 +243,7 @@ Layout MakeLayout() {
     at(103, 20.5, 82);
     at(122, 25.5, 82);
     at(123, 30.5, 81.5);
-    at(104, 18, 87);
+    at(104, 19, 86.5);
     at(105, 22.5, 87);
     at(106, 27.5, 87);
     at(107, 21.5, 92);
@@ -257,8 +258,8 @@ Layout MakeLayout() {
     at(15, 4.5, 104);
     at(18, 8.5, 105);
     at(17, 4.5, 106.2);
-    at(36, 11.5, 98.2);  // below the mouth corner
-    at(46, 16, 97.5);
+    at(36, 11.3, 99.6);  // below the mouth corner
+    at(46, 16.5, 97.8);
     at(47, 20.5, 97);
     at(48, 25.5, 96.5);
     at(37, 13, 101.5);
@@ -314,8 +315,10 @@ Layout MakeLayout() {
     at(lowers.Take(), 58, 107);
 
     // --- Neck: throat row, middle row, cut.
-    for (double d : {9.0, 19.0, 29.0, 40.0, 52.0}) at(lowers.Take(), d, 114.5);
-    for (double d : {11.0, 22.0, 33.0, 43.0, 53.5}) at(lowers.Take(), d, 120.5);
+    at(31, 9, 114.5);  // the throat moves with the chin
+    at(34, 19, 114.5);
+    for (double d : {29.0, 40.0, 52.0}) at(lowers.Take(), d, 114.5);
+    for (double d : {11.0, 22.0, 33.0, 43.0, 53.5}) at(lowers.Take(), d, 123.5);
     std::vector<int> cut = {front.back()};
     for (double d : {10.7, 21.3, 32.0, 42.7, 53.3}) cut.push_back(at(lowers.Take(), d, 128));
     cut.push_back(back.back());
