@@ -170,6 +170,23 @@ TEST_F(TexturesTest, FacesDifferFromOneAnother) {
     }
 }
 
+TEST_F(TexturesTest, FacesAndHairJoinAtTheSeam) {
+    // Columns 0 and 127 meet at the back of the head: across the seam the
+    // texture changes no more than between neighbouring columns.
+    auto columnStep = [](const Picture &p, int a, int b) {
+        long total = 0;
+        for (int y = 0; y < 128; y++)
+            total += Distance(At(p, a, y), At(p, b, y));
+        return total / 128.0;
+    };
+    for (const auto *list : {faces_, hairs_}) {
+        for (const Picture &p : *list) {
+            const double inside = (columnStep(p, 0, 1) + columnStep(p, 1, 2) + columnStep(p, 126, 127)) / 3;
+            EXPECT_LE(columnStep(p, 127, 0), 1.6 * inside + 3) << p.name;
+        }
+    }
+}
+
 TEST_F(TexturesTest, OverlayMasksShowOnlyOnTheFace) {
     using namespace layout;
     for (const std::string &overlay : Overlays()) {

@@ -78,7 +78,7 @@ Look LookOf(const FaceSpec &face, int index) {
     if (face.complexion == Complexion::Dark) {
         // Dark lips: the lower lip pinker and lighter than the upper.
         look.upperLip = paint::Scale(lip, 0.72);
-        look.lowerLip = Mix(lip, {0.62f, 0.36f, 0.36f}, 0.5);
+        look.lowerLip = Mix(lip, {0.66f, 0.40f, 0.42f}, 0.6);
     }
     look.lash = Mix(look.brow, {0.04f, 0.03f, 0.03f}, 0.6);
     return look;

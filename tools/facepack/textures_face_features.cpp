@@ -197,6 +197,14 @@ void PaintMouth(Canvas &canvas, const Look &look) {
                      cairo_fill(cr);
                  }),
                  look.lowerLip, 0.92);
+    // A faint rim where the lips meet the skin gives them their shape.
+    paint::Multiply(canvas, paint::Rasterise([](cairo_t *cr) {
+                        shapes::UpperLip(cr);
+                        shapes::LowerLip(cr);
+                        cairo_set_line_width(cr, 0.7);
+                        cairo_stroke(cr);
+                    }),
+                    look.shadow, look.spec.complexion == Complexion::Dark ? 0.45 : 0.25);
     // The lower lip catches the light in its middle.
     paint::Multiply(canvas, paint::Field([](double c, double r) {
                         return paint::SoftEllipse(c, r, kFrontColumn, kMouthRow + kLowerLipHeight * 0.45,

@@ -50,11 +50,19 @@ struct HairLook {
     bool curls = false;
 };
 
+// The back of the head gets fewer texels per degree of its turn than the
+// face, so a texel there covers more of the head: 0 over the face, 1 at
+// the back. Strand contrast and sideways waves are eased there, or they
+// would show as blocks and zigzags.
+double Backness(double column) {
+    return SmoothStep(36, 58, std::fabs(column - layout::kFrontColumn));
+}
+
 // Flows: straight down from the crown, with waves, away from a parting,
 // around a bun, in curls.
 Direction Wavy(double column, double row, double amplitude, double wavelength) {
     const double phase = paint::Noise(column, 0, 16, 1, 5) * 2 * M_PI;
-    return {amplitude * std::cos(2 * M_PI * row / wavelength + phase), 1};
+    return {amplitude * (1 - 0.7 * Backness(column)) * std::cos(2 * M_PI * row / wavelength + phase), 1};
 }
 
 HairLook LookOfStyle(const HairStyle &style) {
@@ -104,7 +112,8 @@ HairLook LookOfStyle(const HairStyle &style) {
         look.clumping = 0.5;
         look.flow = [](double column, double row) {
             // Shaggy: locks leaning this way and that.
-            const double angle = (paint::Noise(column, row, 10, 10, 91) - 0.5) * 1.0;
+            const double angle =
+                (paint::Noise(column, row, 10, 10, 91) - 0.5) * (1 - 0.6 * Backness(column));
             return Direction{std::sin(angle), std::cos(angle)};
         };
     }
@@ -163,10 +172,12 @@ Picture PaintStrands(const HairStyle &style, const HairLook &look, const paint::
             Rgb c = base;
             if (grey) {
                 // Silver and a few dark hairs among the grey.
-                c = Mix(c, {0.90f, 0.90f, 0.91f}, SmoothStep(0.55, 0.75, silver[i]) * 0.6);
-                c = Mix(c, {0.34f, 0.33f, 0.32f}, SmoothStep(0.35, 0.2, silver[i]) * 0.45);
+                const double ease = 1 - 0.5 * Backness(column);
+                c = Mix(c, {0.88f, 0.88f, 0.89f}, SmoothStep(0.55, 0.75, silver[i]) * 0.5 * ease);
+                c = Mix(c, {0.36f, 0.35f, 0.34f}, SmoothStep(0.35, 0.2, silver[i]) * 0.35 * ease);
             }
-            const double contrast = grey ? 0.6 * look.contrast : look.contrast;
+            const double contrast =
+                (grey ? 0.6 : 1.0) * look.contrast * (1 - 0.45 * Backness(column));
             double shade = (1 + 1.6 * contrast * (v - 0.5)) *
                            (1 - look.clumping / 2 + look.clumping * locks[i]) * roots;
             if (std::strcmp(style.name, "parted") == 0 && row < style.front + 4) {
