@@ -7,6 +7,7 @@
 // into place, so a broken or half-written pack never reaches the program.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <string>
@@ -74,6 +75,13 @@ std::vector<std::string> CheckPack(const Topology &topology, const std::vector<W
     std::vector<std::string> problems;
     const auto &styles = HairStyles();
     for (size_t k = 0; k < wigs.size(); k++) {
+        const int borders =
+            static_cast<int>(std::count(wigs[k].border.begin(), wigs[k].border.end(), true));
+        if (borders < 8 || wigs[k].vertices.size() <= static_cast<size_t>(borders)) {
+            problems.push_back(std::string("wig ") + styles[k].name + " has " +
+                               std::to_string(wigs[k].vertices.size()) + " vertices, " +
+                               std::to_string(borders) + " of them on its border");
+        }
         for (size_t i = 0; i < wigs[k].vertices.size(); i++) {
             const int v = wigs[k].vertices[i];
             if (v < 0 || v >= topology.vertexCount || !topology.used[v]) {
