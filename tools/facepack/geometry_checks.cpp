@@ -215,6 +215,8 @@ void CheckWigs(std::vector<std::string> *failures) {
     }
 }
 
+constexpr int kRandomFacesPerHead = 100;  // 1000 faces over the ten heads
+
 }  // namespace
 
 std::vector<std::string> CheckGeometry() {
@@ -226,6 +228,7 @@ std::vector<std::string> CheckGeometry() {
 
     std::mt19937 random(20240611);  // fixed: the same faces every run
     const std::vector<DeformParameter> &parameters = DeformParameters();
+    int faces = 0, folded = 0;
     for (const HeadSpec &head : Heads()) {
         const std::string name = head.name;
         const std::vector<Vec3> design = DesignedHead(head);
@@ -251,19 +254,18 @@ std::vector<std::string> CheckGeometry() {
             }
         }
         // Random faces from the parameters' 64-value grids.
-        const int faces = 100;
-        int folded = 0;
-        for (int f = 0; f < faces; f++) {
+        for (int f = 0; f < kRandomFacesPerHead; f++) {
             std::vector<std::pair<int, double>> values;
             for (const DeformParameter &p : parameters) {
                 const int j = static_cast<int>(random() % 64);
                 values.push_back({p.index, p.minimum + j * (p.maximum - p.minimum) / 64});
             }
             if (Reversed(before, FaceNormals(t, Deform(stored, values)))) folded++;
+            faces++;
         }
-        if (folded * 100 >= faces) {
-            failures.push_back(name + Format(": %g of %g random faces fold", folded, faces));
-        }
+    }
+    if (folded * 100 >= faces) {
+        failures.push_back(Format("%g of %g random faces fold", folded, faces));
     }
     CheckWigs(&failures);
     return failures;

@@ -35,8 +35,8 @@ HeadShape BaseShape(Sex sex, Age age) {
         // A child's face is small under a full-sized cranium: a lower eye
         // line, a short lower face, round cheeks, a small nose, a slim and
         // short neck.
-        s.eyeBottom = 0.212;
-        s.lowerFace = 0.87;
+        s.eyeBottom = 0.205;
+        s.lowerFace = 0.93;
         s.cheekFullness = 0.01;
         s.browRidge = 0.0;
         s.socket = 0.014;
@@ -99,9 +99,9 @@ HeadShape ShapeOf(const HeadSpec &head) {
     } else if (name == "Gwen") {  // round child
         s.craniumWidth = 1.03;
         s.cheekFullness = 0.013;
-        s.lowerFace = 0.85;
+        s.lowerFace = 0.91;
     } else if (name == "Hope") {  // oval child
-        s.lowerFace = 0.89;
+        s.lowerFace = 0.95;
         s.craniumWidth = 0.98;
         s.jawWidth = 0.92;
     } else if (name == "Ivan") {  // broad child
@@ -110,7 +110,7 @@ HeadShape ShapeOf(const HeadSpec &head) {
         s.noseWidth = 0.95;
         s.neck = 0.92;
     } else if (name == "Jack") {  // long child
-        s.lowerFace = 0.91;
+        s.lowerFace = 0.97;
         s.craniumWidth = 0.96;
         s.noseLength = 0.056;
         s.eyeBottom = 0.218;

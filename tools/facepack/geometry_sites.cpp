@@ -73,12 +73,11 @@ Layout MakeLayout() {
     front.push_back(centre(168, 63, false));
     front.push_back(centre(136, kEyeBottomRow, false));
     front.push_back(centre(125, 70, false));  // bridge
-    front.push_back(centre(101, 73.3, false));  // lower dorsum
     front.push_back(centre(100, 75, false));    // nose tip
     front.push_back(centre(74, 77, false));     // under the tip
     front.push_back(centre(75, 78.5, false));   // columella
     front.push_back(centre(71, 80.5, false));   // subnasale
-    front.push_back(centre(70, 85, false));     // philtrum
+    front.push_back(centre(70, 85.8, false));   // philtrum
     front.push_back(centre(51, 88.8, false));   // upper lip: border, middle, edge
     front.push_back(centre(50, 90.3, false));
     front.push_back(centre(49, 91.6, false));
@@ -161,34 +160,33 @@ Layout MakeLayout() {
     for (const auto &[number, degrees] : iris) ellipse(number, degrees, 3.0, 3.0, 1.5, 1.5);
     for (int k = 0; k < 12; k++) ellipse(190 + k, 30.0 * k, 9.5, 8.0, 4.6, 4.0);
     // The brow: 149 its head, 144 beside it, 150 above and 288 below.
-    at(149, 6.3, 54.5);
-    at(144, 9.8, 54);
+    at(149, 8, 54.5);
+    at(144, 11, 54);
     at(145, 13.5, 53.7);
     at(146, 17.2, 53.8);
     at(147, 20.8, 54.2);
     at(148, 24.2, 55);
-    at(150, 6.5, 51.2);
-    at(151, 10.5, 50.8);
+    at(150, 7.8, 51.2);
+    at(151, 11.2, 50.8);
     at(152, 14.5, 50.6);
     at(153, 18.5, 50.8);
     at(154, 22.5, 51.4);
     at(138, 26, 53);
-    at(288, 5.8, 57.3);
+    at(288, 7.4, 56.7);
     at(139, 27, 57.5);
     at(140, 27.2, 61.5);
-    at(141, 26.5, 65);
-    for (int k = 0; k < 7; k++) at(128 + k, 7 + 3.5 * k, kEyeBottomRow);
+    at(141, 25.8, 64.8);
+    for (int k = 0; k < 7; k++) at(128 + k, 7 + 3.3 * k, kEyeBottomRow);
 
     // --- Nose: bridge (109, 110), dorsum (97-99), tip, alae and
     // nostrils (76-87, scaled across by the nose width), subnasale.
     // Rows keep the widening safe: scaling a whole row about the centre
     // line never turns a triangle between rows, and the alar bases (95,
-    // 96) sit half as far out again as the widest nose vertex.
+    // 96) sit half as far out again as the widest nose vertex. The
+    // moving nose starts at the tip row, well below the bridge's row, so
+    // the tip can rise without overtaking it.
     at(109, 2.6, 70);
     at(110, 5.2, 70);
-    at(97, 1.8, 73.3);
-    at(98, 3.6, 73.3);
-    at(99, 5.4, 73.3);
     at(76, 2, 75);
     at(77, 4, 75);
     at(78, 5.8, 75);
@@ -198,12 +196,13 @@ Layout MakeLayout() {
     at(82, 1.8, 78.5);
     at(83, 3.6, 78.5);
     at(84, 5.2, 78.5);
-    at(87, 6.8, 78.5);  // the ala's outer edge
-    at(72, 2.2, 82.5);  // under the nose, low enough that the nose and
-    at(73, 5.5, 82.5);  // the mouth may widen each their own way
-    at(95, 11.2, 75);  // alar base: moves with the nose, the jaw, the mouth
-    at(96, 11.2, 78.5);
-    layout.constraints.push_back({99, 95, 96});
+    at(87, 6.4, 78.5);  // the ala's outer edge
+    at(72, 2.2, 82);  // under the nose, low enough that the nose and
+    at(73, 3.9, 82);  // the mouth may widen each their own way
+    at(95, 11.8, 75);  // alar base: moves with the nose, the jaw, the mouth
+    at(96, 11.8, 78.5);
+    layout.constraints.push_back({125, 109, 110, 113});
+    layout.constraints.push_back({95, 96});
 
     // --- Mouth: seven lip columns (edge, middle, border), the corner
     // column from the inside out, the ring around the lips.
@@ -222,8 +221,8 @@ Layout MakeLayout() {
     layout.constraints.push_back({49, 52, 55, 58});
     layout.constraints.push_back({67, 64, 61, 58});
     layout.constraints.push_back({58, 59, 60});
-    at(lowers.Take(), 4, 85.6);  // philtrum side
-    at(lowers.Take(), 9.5, 85.5);  // upper lip beside the nose
+    at(lowers.Take(), 4, 86.2);  // philtrum side
+    at(lowers.Take(), 9.5, 86.5);  // upper lip beside the nose
     at(287, 11.8, 89.2);
     at(44, 10.8, 95.2);
     at(45, 17, 92);  // the chin-to-mouth reference, level with the mouth
@@ -231,32 +230,32 @@ Layout MakeLayout() {
     at(43, 7.5, 97.3);
 
     // --- Cheeks below the eye line.
-    at(113, 10.5, 71.5);
+    at(113, 10.5, 70);
     at(114, 15, 71.5);
     at(115, 20, 71.5);
-    at(119, 25, 71.5);
+    at(119, 24.5, 72.5);
     at(116, 15.5, 76);
     at(117, 20.5, 76);
     at(120, 25.5, 76);
     at(121, 30, 75.5);
     at(102, 15.5, 82);
     at(103, 20.5, 82);
-    at(122, 25.5, 82);
+    at(122, 26, 81.5);
     at(123, 30.5, 81.5);
-    at(104, 19, 86.5);
+    at(104, 20, 86);
     at(105, 22.5, 87);
     at(106, 27.5, 87);
-    at(107, 21.5, 92);
-    at(118, 27, 92);
+    at(118, 21.5, 92);
+    at(107, 27, 92);  // the stronger jaw weight outside, where z is smaller
 
     // --- Chin and jaw (chin-to-mouth set): chin front (11-25), jaw line
     // (weights by distance from the chin), under the jaw.
     at(12, 4, 99.8);
-    at(13, 8.5, 100.3);
+    at(13, 8.5, 100.8);
     at(24, 4.5, 101.8);
     at(25, 9, 102.6);
     at(15, 4.5, 104);
-    at(18, 8.5, 105);
+    at(18, 8.5, 104.6);
     at(17, 4.5, 106.2);
     at(36, 11.3, 99.6);  // below the mouth corner
     at(46, 16.5, 97.8);
@@ -272,8 +271,8 @@ Layout MakeLayout() {
     at(28, 21.5, 103.8);
     at(29, 26, 103);
     at(30, 30.5, 102);
-    at(7, 8.5, 107.5);  // jaw line
-    at(8, 12.5, 107.5);
+    at(7, 8, 108.5);  // jaw line
+    at(8, 12.5, 108.2);
     at(9, 17, 107.2);
     at(10, 21.5, 106.8);
     at(32, 26, 106);
