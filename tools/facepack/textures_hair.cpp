@@ -22,9 +22,10 @@ using strands::Direction;
 
 // A side parting, on the head's right (the viewer's left), above the eye.
 constexpr double kPartingColumn = 50;
-// A bun at the back of the crown, on the seam.
-constexpr double kBunRow = 18;
-constexpr double kBunRadius = 11;
+// A bun at the back of the crown, on the seam, where the bun style's wig
+// raises its round.
+constexpr double kBunRow = 30;
+constexpr double kBunRadius = 12;
 
 // Distance across the texture, wrapping at the seam.
 double WrappedDx(double from, double to) {
@@ -97,10 +98,14 @@ HairLook LookOfStyle(const HairStyle &style) {
         look.edgeGrain = 2.5;
         look.edgeRagged = 1.7;
         look.flow = [](double column, double row) {
-            // Pulled straight back, wound round the bun.
+            // Pulled straight back, then wound round the bun in a spiral.
             const double dx = WrappedDx(0, column), dy = row - kBunRow;
-            const double wound = SmoothStep(kBunRadius + 3, kBunRadius - 2, std::hypot(dx, dy));
-            return Direction{(1 - wound) * 0 + wound * -dy, (1 - wound) * 1 + wound * dx};
+            const double radius = std::hypot(dx, dy);
+            const double wound = SmoothStep(kBunRadius + 3, kBunRadius - 2, radius);
+            if (radius < 1e-6)
+                return Direction{0, 1};
+            const double tx = -dy / radius + 0.45 * dx / radius, ty = dx / radius + 0.45 * dy / radius;
+            return Direction{wound * tx, (1 - wound) + wound * ty};
         };
     } else if (name == "curly") {
         look.curls = true;

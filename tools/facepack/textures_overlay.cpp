@@ -42,8 +42,8 @@ Coverage Frayed(const Coverage &area, const Coverage &strands) {
     Coverage mask(area.size());
     for (size_t i = 0; i < area.size(); i++) {
         const double a = area[i];
-        const double frayed = a + (strands[i] - 0.5) * 2.4 * a * (1 - a);
-        mask[i] = static_cast<float>(SmoothStep(0.15, 0.7, frayed));
+        const double frayed = a + (strands[i] - 0.5) * 3 * std::sqrt(a * (1 - a));
+        mask[i] = static_cast<float>(SmoothStep(0.2, 0.65, frayed));
     }
     return mask;
 }
@@ -55,7 +55,14 @@ Overlay Beard() {
             return strands::Direction{(column - kFrontColumn) / 60, 1};
         },
         1.0, 3.5, 4001);
-    return {HairColour(kBeardBrown, strands), Frayed(shapes::BeardArea(), strands)};
+    Canvas colour = HairColour(kBeardBrown, strands);
+    // The hair under the jaw is in the jaw's shadow.
+    paint::Multiply(colour, paint::Field([](double column, double row) {
+                        const double jaw = shapes::JawRow(column - kFrontColumn);
+                        return SmoothStep(jaw - 2, jaw + 3, row);
+                    }),
+                    paint::Grey(0.6));
+    return {colour, Frayed(shapes::BeardArea(), strands)};
 }
 
 Overlay Moustache() {
@@ -86,7 +93,7 @@ Overlay Stubble() {
     // A faint shadow of the hairs under the skin, the cut hairs as dots.
     Canvas colour({0.13f, 0.10f, 0.08f});
     const Coverage area = paint::Blurred(paint::Maximum(shapes::BeardArea(), shapes::MoustacheArea()), 1);
-    return {colour, paint::Maximum(paint::Scaled(area, 0.22), Dots(area, 0.3, 0.35, 0.6, 4003))};
+    return {colour, paint::Maximum(paint::Scaled(area, 0.28), Dots(area, 0.3, 0.32, 0.5, 4003))};
 }
 
 Overlay Freckles() {

@@ -155,9 +155,9 @@ paint::Coverage BeardArea() {
         const double rise = 0.3 * SmoothStep(kMouthHalfWidth + 3, earFront - 10, d) +
                             0.7 * SmoothStep(earFront - 10, earFront - 4, d);
         const double top = cheekTop - rise * (cheekTop - sideburnTop);
-        const double bottom = JawRow(d) + 5;
-        return SmoothStep(top - 1.5, top + 2.5, row) * SmoothStep(bottom + 1.5, bottom - 1.5, row) *
-               SmoothStep(earFront + 1, earFront - 1.5, d);
+        const double bottom = JawRow(d) + 6;
+        return SmoothStep(top - 2, top + 3, row) * SmoothStep(bottom + 2.5, bottom - 2.5, row) *
+               SmoothStep(earFront + 1.5, earFront - 2.5, d);
     });
     const paint::Coverage lips = paint::Blurred(paint::Rasterise([](cairo_t *cr) {
         UpperLip(cr);
@@ -173,21 +173,22 @@ paint::Coverage BeardArea() {
 }
 
 paint::Coverage MoustacheArea() {
+    // A band over the upper lip, about a third as tall as the mouth is
+    // wide, dipping at the groove under the nose and drooping past the
+    // mouth's corners; skin shows between it and the nose.
     const double c = kFrontColumn, lipTop = kMouthRow - kUpperLipHeight;
-    const double top = kNostrilRow + 1.6, reach = kMouthHalfWidth + 1.6;
+    const double top = lipTop - 0.6 * kMouthHalfWidth, reach = kMouthHalfWidth + 1.8;
+    const double tipRow = kMouthRow + 1.6;
     return paint::Blurred(paint::Rasterise([&](cairo_t *cr) {
-        cairo_move_to(cr, c, top + 0.6);
-        cairo_curve_to(cr, c + 3, top - 0.2, c + 6, top, c + 7.5, top + 2);
-        cairo_curve_to(cr, c + reach - 0.5, lipTop, c + reach, kMouthRow + 0.5, c + reach - 0.3,
-                       kMouthRow + 1.8);
-        cairo_curve_to(cr, c + reach - 1.2, kMouthRow, c + kMouthHalfWidth - 1, lipTop + 0.3,
-                       c + 3, lipTop - 0.1);
-        cairo_curve_to(cr, c + 1.5, lipTop - 0.3, c + 0.5, lipTop + 0.2, c, lipTop + 0.3);
-        cairo_curve_to(cr, c - 0.5, lipTop + 0.2, c - 1.5, lipTop - 0.3, c - 3, lipTop - 0.1);
-        cairo_curve_to(cr, c - kMouthHalfWidth + 1, lipTop + 0.3, c - reach + 1.2, kMouthRow,
-                       c - reach + 0.3, kMouthRow + 1.8);
-        cairo_curve_to(cr, c - reach, kMouthRow + 0.5, c - reach + 0.5, lipTop, c - 7.5, top + 2);
-        cairo_curve_to(cr, c - 6, top, c - 3, top - 0.2, c, top + 0.6);
+        // Right of the middle: over the top to the tip, back along the lip;
+        // then the same mirrored, along the lip out and over the top back.
+        const int r = +1, l = -1;
+        cairo_move_to(cr, c, top + 0.7);
+        cairo_curve_to(cr, c + r * 2.5, top - 0.3, c + r * (reach - 1.5), top + 1.0, c + r * reach, tipRow);
+        cairo_curve_to(cr, c + r * (reach - 0.8), kMouthRow - 0.6, c + r * 4, lipTop - 0.1, c, lipTop + 0.2);
+        cairo_curve_to(cr, c + l * 4, lipTop - 0.1, c + l * (reach - 0.8), kMouthRow - 0.6, c + l * reach, tipRow);
+        cairo_curve_to(cr, c + l * (reach - 1.5), top + 1.0, c + l * 2.5, top - 0.3, c, top + 0.7);
+        cairo_close_path(cr);
         cairo_fill(cr);
     }), 1);
 }
