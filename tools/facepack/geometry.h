@@ -147,7 +147,7 @@ struct HeadShape {
     double jawWidth = 1, chinDepth = 1, chinWidth = 1, neck = 1;
     double squareness = 0.08;  // fullness of the head's corners
     double jawRise = 0.07;     // how far the jaw line climbs toward its angle
-    double browRidge = 0.006, socket = 0.018, cheekbone = 0.01, cheekFullness = 0;
+    double browRidge = 0.006, socket = 0.022, cheekbone = 0.01, cheekFullness = 0;
     double noseLength = 0.074, noseWidth = 1;
     double upperLip = 0.008, lowerLip = 0.01, chin = 0.01, ear = 0.038;
 };

@@ -35,14 +35,17 @@ HeadShape BaseShape(Sex sex, Age age) {
         // A child's face is small under a full-sized cranium: a lower eye
         // line, a short lower face, round cheeks, a small nose, a slim and
         // short neck.
-        s.eyeBottom = 0.205;
-        s.lowerFace = 0.93;
-        s.cheekFullness = 0.01;
+        s.eyeBottom = 0.21;
+        s.lowerFace = 0.9;
+        s.cheekFullness = 0.016;
+        s.craniumWidth = 1.05;
+        s.craniumBack = 1.04;
+        s.cranium = 1.03;
         s.browRidge = 0.0;
         s.socket = 0.014;
         s.noseLength = 0.05;
         s.noseWidth = 0.86;
-        s.neck = 0.86;
+        s.neck = 0.8;
         s.neckCut = -0.17;
         s.jawWidth = 0.95;
         s.chin = 0.006;
@@ -60,36 +63,37 @@ HeadShape ShapeOf(const HeadSpec &head) {
     const std::string name = head.name;
     if (name == "Ann") {  // oval
     } else if (name == "Beth") {  // round: wide, short, full cheeks
-        s.craniumWidth = 1.05;
-        s.jawWidth *= 1.06;
-        s.lowerFace = 0.93;
-        s.cheekFullness = 0.009;
-        s.squareness = 0.11;
+        s.craniumWidth = 1.07;
+        s.jawWidth *= 1.1;
+        s.lowerFace = 0.92;
+        s.cheekFullness = 0.012;
+        s.squareness = 0.15;
         s.noseWidth = 1.0;
         s.chin = 0.006;
     } else if (name == "Cara") {  // long and narrow, strong nose
-        s.lowerFace = 1.1;
-        s.craniumWidth = 0.95;
-        s.jawWidth *= 0.92;
+        s.lowerFace = 1.12;
+        s.craniumWidth = 0.93;
+        s.jawWidth *= 0.9;
+        s.chinWidth = 0.8;
         s.noseLength = 0.08;
         s.cheekbone = 0.015;
         s.chinDepth = 1.02;
     } else if (name == "Dan") {  // square
-        s.jawWidth = 1.13;
-        s.squareness = 0.13;
+        s.jawWidth = 1.17;
+        s.squareness = 0.17;
         s.browRidge = 0.014;
         s.chinWidth = 1.35;
         s.neck = 1.15;
     } else if (name == "Eli") {  // long
-        s.lowerFace = 1.1;
-        s.craniumWidth = 0.95;
-        s.jawWidth = 0.98;
+        s.lowerFace = 1.13;
+        s.craniumWidth = 0.93;
+        s.jawWidth = 0.97;
         s.noseLength = 0.088;
         s.noseWidth = 0.92;
         s.faceDepth = 1.02;
     } else if (name == "Finn") {  // broad
-        s.craniumWidth = 1.07;
-        s.jawWidth = 1.12;
+        s.craniumWidth = 1.1;
+        s.jawWidth = 1.16;
         s.cheekbone = 0.016;
         s.noseWidth = 1.15;
         s.lowerFace = 0.97;
@@ -97,21 +101,21 @@ HeadShape ShapeOf(const HeadSpec &head) {
         s.upperLip = 0.008;
         s.lowerLip = 0.011;
     } else if (name == "Gwen") {  // round child
-        s.craniumWidth = 1.03;
-        s.cheekFullness = 0.013;
-        s.lowerFace = 0.91;
+        s.craniumWidth = 1.08;
+        s.cheekFullness = 0.02;
+        s.lowerFace = 0.88;
     } else if (name == "Hope") {  // oval child
-        s.lowerFace = 0.95;
-        s.craniumWidth = 0.98;
+        s.lowerFace = 0.92;
+        s.craniumWidth = 1.02;
         s.jawWidth = 0.92;
     } else if (name == "Ivan") {  // broad child
-        s.craniumWidth = 1.05;
+        s.craniumWidth = 1.09;
         s.jawWidth = 1.02;
         s.noseWidth = 0.95;
         s.neck = 0.92;
     } else if (name == "Jack") {  // long child
         s.lowerFace = 0.97;
-        s.craniumWidth = 0.96;
+        s.craniumWidth = 0.98;
         s.noseLength = 0.056;
         s.eyeBottom = 0.218;
     } else {

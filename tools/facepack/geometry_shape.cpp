@@ -95,11 +95,11 @@ Profile FrontProfile(const HeadShape &s) {
     const double f = s.faceDepth, c = s.cranium;
     std::vector<std::array<double, 3>> rows = {
         {2, 0.6, 0},
-        {8, 0.597, 0.07 * c},
-        {15, 0.588, 0.14 * c},
-        {22, 0.57, 0.19 * c},
-        {29, 0.545, 0.225 * c},
-        {35, 0.515, 0.245 * c},
+        {8, 0.594, 0.07 * c},
+        {15, 0.58, 0.14 * c},
+        {22, 0.558, 0.19 * c},
+        {29, 0.535, 0.225 * c},
+        {35, 0.51, 0.245 * c},
         {40, 0.48, 0.257 * c},
         {46, 0.418, 0.266 * (c + f) / 2},
         {50.5, 0.372, 0.272 * f},
@@ -126,7 +126,7 @@ Profile FrontProfile(const HeadShape &s) {
         {108.5, -0.092, 0.198 * f * s.chinDepth},
         {111, -0.09, 0.16 * f},
         {114, -0.075, 0.118 * s.neck},
-        {123.5, -0.16, 0.105 * s.neck},
+        {124.5, -0.168, 0.105 * s.neck},
         {128, -0.2, 0.104 * s.neck},
     };
     return MakeProfile(s, rows);
@@ -136,9 +136,9 @@ Profile SideProfile(const HeadShape &s) {
     const double w = s.craniumWidth;
     std::vector<std::array<double, 3>> rows = {
         {2, 0.6, 0},
-        {8, 0.593, 0.085 * w},
-        {15, 0.575, 0.15 * w},
-        {22, 0.545, 0.19 * w},
+        {8, 0.59, 0.085 * w},
+        {15, 0.567, 0.15 * w},
+        {22, 0.535, 0.19 * w},
         {29, 0.51, 0.21 * w},
         {35, 0.472, 0.218 * w},
         {40, 0.437, 0.221 * w},
@@ -162,9 +162,9 @@ Profile BackProfile(const HeadShape &s) {
     const double b = s.craniumBack;
     std::vector<std::array<double, 3>> rows = {
         {2, 0.6, 0},
-        {8, 0.592, 0.09 * b},
-        {15, 0.57, 0.17 * b},
-        {22, 0.537, 0.228 * b},
+        {8, 0.59, 0.09 * b},
+        {15, 0.565, 0.17 * b},
+        {22, 0.53, 0.228 * b},
         {29, 0.497, 0.265 * b},
         {35, 0.458, 0.285 * b},
         {40, 0.423, 0.295 * b},
@@ -259,7 +259,7 @@ Vec3 SurfacePoint(const HeadShape &shape, double d, double r) {
         // The front corners: full on the cranium, tapering to the chin.
         static const std::vector<std::pair<double, double>> corner = {
             {0, 0.0}, {46, 0.0}, {62, -0.03}, {80, -0.05}, {92, -0.1}, {104, -0.13}, {112, -0.06}, {118, -0.02}};
-        const double fullness = Monotone(corner, r) + shape.squareness;
+        const double fullness = Monotone(corner, r) + shape.squareness * SmoothStep(40, 70, r) - 0.04 * SmoothStep(46, 20, r);
         radius = Monotone(front.radius, r) * c * c + widthRadius * sn * sn +
                  fullness * widthRadius * 4 * c * c * sn * sn;
     } else {

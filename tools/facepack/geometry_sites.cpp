@@ -92,7 +92,7 @@ Layout MakeLayout() {
     front.push_back(centre(667, 108.5, false));  // under the chin
     front.push_back(centre(668, 111, false));
     front.push_back(centre(669, 114, false));  // throat
-    front.push_back(centre(lowers.Take(), 123.5, false));
+    front.push_back(centre(lowers.Take(), 124.5, false));
     front.push_back(centre(lowers.Take(), 128, false));
 
     // --- Centre line, back: crown pole down to the neck.
@@ -165,16 +165,16 @@ Layout MakeLayout() {
     at(145, 13.5, 53.7);
     at(146, 17.2, 53.8);
     at(147, 20.8, 54.2);
-    at(148, 24.2, 55);
+    at(148, 23.3, 55.8);
     at(150, 7.8, 51.2);
     at(151, 11.2, 50.8);
     at(152, 14.5, 50.6);
     at(153, 18.5, 50.8);
-    at(154, 22.5, 51.4);
-    at(138, 26, 53);
+    at(154, 21.5, 51.6);
+    at(138, 24.8, 54.5);
     at(288, 7.4, 56.7);
-    at(139, 27, 57.5);
-    at(140, 27.2, 61.5);
+    at(139, 25.8, 58.5);
+    at(140, 26.4, 61.8);
     at(141, 25.8, 64.8);
     for (int k = 0; k < 7; k++) at(128 + k, 7 + 3.3 * k, kEyeBottomRow);
 
@@ -317,7 +317,7 @@ Layout MakeLayout() {
     at(31, 9, 114.5);  // the throat moves with the chin
     at(34, 19, 114.5);
     for (double d : {29.0, 40.0, 52.0}) at(lowers.Take(), d, 114.5);
-    for (double d : {11.0, 22.0, 33.0, 43.0, 53.5}) at(lowers.Take(), d, 123.5);
+    for (double d : {11.0, 22.0, 33.0, 43.0, 53.5}) at(lowers.Take(), d, 124.5);
     std::vector<int> cut = {front.back()};
     for (double d : {10.7, 21.3, 32.0, 42.7, 53.3}) cut.push_back(at(lowers.Take(), d, 128));
     cut.push_back(back.back());
