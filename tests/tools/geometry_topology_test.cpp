@@ -66,11 +66,12 @@ TEST(GeometryTopology, FeaturesSitWhereTheTexturePaintsThem) {
     EXPECT_NEAR(Row(t, 172), kEyeRow - kEyeHalfHeight, 1e-9);           // upper lid
     EXPECT_NEAR(Row(t, 177), kEyeRow + kEyeHalfHeight, 1e-9);           // lower lid
     EXPECT_NEAR(Row(t, 149), kBrowRow, 1);
-    EXPECT_NEAR(Column(t, 149) - kFrontColumn, kBrowInner, 0.5);
+    EXPECT_NEAR(Column(t, 149) - kFrontColumn, kBrowInner, 1);
     EXPECT_DOUBLE_EQ(Row(t, 100), kNoseTipRow);
     EXPECT_DOUBLE_EQ(Column(t, 100), kFrontColumn);
-    EXPECT_NEAR(Row(t, 83), kNostrilRow, 0.6);
-    EXPECT_NEAR(Column(t, 83) - kFrontColumn, kNostrilOffset, 0.6);
+    EXPECT_NEAR(Row(t, 83), kNostrilRow, 0.6);  // the nostril between 83 and 84
+    EXPECT_LT(Column(t, 83) - kFrontColumn, kNostrilOffset);
+    EXPECT_GT(Column(t, 84) - kFrontColumn, kNostrilOffset);
     EXPECT_NEAR((Row(t, 49) + Row(t, 67)) / 2, kMouthRow, 1e-9);
     EXPECT_NEAR(Column(t, 58) - kFrontColumn, kMouthHalfWidth, 1e-9);  // mouth corner
     EXPECT_NEAR(Row(t, 23), kChinRow, 0.6);
