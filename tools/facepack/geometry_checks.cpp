@@ -162,6 +162,15 @@ void CheckFeatures(const Topology &t, const std::string &name, const std::vector
     for (int v : MovedBy(p, 27, 30)) {
         if (Distance(p[v], p[100]) > 0.14) fail(Format("nose vertex %g far from the nose tip", v));
     }
+    for (int v : MovedBy(p, 3, 30)) {
+        if (Distance(p[v], p[v < 300 ? 149 : 449]) > 0.03) fail(Format("brow vertex %g far from the brow head", v));
+    }
+    for (int v : MovedBy(p, 11, 1.5)) {
+        if (Distance(p[v], p[125]) > 0.06 || p[v].x > eyeLine) fail(Format("bridge vertex %g off the bridge", v));
+    }
+    for (int v : MovedBy(p, 14, 20)) {
+        if (Distance(p[v], mouth) > 0.1) fail(Format("lip vertex %g far from the mouth", v));
+    }
     for (int v : MovedBy(p, 20, 1.13)) {
         const Vec3 &q = p[v];
         if (q.x > eyeLine || q.x < mouth.x - 0.02 || q.z < 0.05) fail(Format("cheek vertex %g off the cheek", v));

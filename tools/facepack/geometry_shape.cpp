@@ -234,7 +234,8 @@ double FeatureOffset(const HeadShape &s, double d, double r) {
     if (ear < 1) {
         double e = SmoothStep(1.0, 0.68, ear);
         e -= 0.45 * SmoothStep(0.55, 0.25, ear);
-        push += s.ear * e;
+        // The rim stands off the head behind, where the ear is free.
+        push += s.ear * e * (0.55 + 0.75 * SmoothStep(40, 50, d));
     }
     return push;
 }
@@ -250,7 +251,11 @@ Vec3 SurfacePoint(const HeadShape &shape, double d, double r) {
                           sideWeight * Monotone(side.height, r) +
                           backWeight * Monotone(back.height, r);
     // The jaw's lower border rises from the chin toward the jaw angle.
-    const double height = level + shape.jawRise * SmoothStep(94, 106, r) * std::pow(std::min(d, 40.0) / 40, 2);
+    // It stops at the neck, whose cut stays level, and behind the ear,
+    // where the side and back profiles take over.
+    const double rise = SmoothStep(94, 106, r) * SmoothStep(121, 112, r) *
+                        std::pow(std::min(d, 36.0) / 36, 2) * SmoothStep(52, 40, d);
+    const double height = level + shape.jawRise * rise;
     const double phi = Azimuth(d);
     const double c = std::cos(phi), sn = std::sin(phi);
     const double widthRadius = Monotone(side.radius, r);
