@@ -36,8 +36,7 @@ int Distance(Texel a, Texel b) {
 
 const Picture *Find(const std::vector<Picture> &pictures, const std::string &name) {
     for (const Picture &p : pictures) {
-        if (p.name == name)
-            return &p;
+        if (p.name == name) return &p;
     }
     return nullptr;
 }
@@ -128,21 +127,29 @@ TEST_F(TexturesTest, FeaturesStandOutFromTheSkinAroundThem) {
     using namespace layout;
     struct Feature {
         const char *name;
-        double column, row;      // on the feature
+        double column, row;          // on the feature
         double skinColumn, skinRow;  // skin nearby
-        int least;               // summed channel difference
+        int least;                   // summed channel difference
     };
     const Feature features[] = {
-        {"left eye white", kEyeColumnLeft + kEyeHalfWidth * 0.6, kEyeRow, kEyeColumnLeft + kEyeHalfWidth * 0.6, kEyeRow + 6, 60},
-        {"right eye white", kEyeColumnRight - kEyeHalfWidth * 0.6, kEyeRow, kEyeColumnRight - kEyeHalfWidth * 0.6, kEyeRow + 6, 60},
+        {"left eye white", kEyeColumnLeft + kEyeHalfWidth * 0.6, kEyeRow,
+         kEyeColumnLeft + kEyeHalfWidth * 0.6, kEyeRow + 6, 60},
+        {"right eye white", kEyeColumnRight - kEyeHalfWidth * 0.6, kEyeRow,
+         kEyeColumnRight - kEyeHalfWidth * 0.6, kEyeRow + 6, 60},
         {"left pupil", kEyeColumnLeft, kEyeRow, kEyeColumnLeft, kEyeRow + 6, 120},
         {"right pupil", kEyeColumnRight, kEyeRow, kEyeColumnRight, kEyeRow + 6, 120},
-        {"upper lip", kFrontColumn + 4, kMouthRow - kUpperLipHeight / 2, kFrontColumn + 4, kMouthRow - 6, 30},
-        {"lower lip", kFrontColumn, kMouthRow + kLowerLipHeight / 2, kFrontColumn + kMouthHalfWidth + 4, kMouthRow + 2, 30},
-        {"line between the lips", kFrontColumn + 3, kMouthRow, kFrontColumn + kMouthHalfWidth + 4, kMouthRow, 60},
-        {"left brow", kFrontColumn + (kBrowInner + kBrowOuter) / 2, kBrowRow, kFrontColumn + (kBrowInner + kBrowOuter) / 2, kBrowRow - 5, 40},
-        {"right brow", kFrontColumn - (kBrowInner + kBrowOuter) / 2, kBrowRow, kFrontColumn - (kBrowInner + kBrowOuter) / 2, kBrowRow - 5, 40},
-        {"left nostril", kFrontColumn + kNostrilOffset, kNostrilRow, kFrontColumn + kNostrilOffset + 5, kNostrilRow + 3, 60},
+        {"upper lip", kFrontColumn + 4, kMouthRow - kUpperLipHeight / 2, kFrontColumn + 4,
+         kMouthRow - 6, 30},
+        {"lower lip", kFrontColumn, kMouthRow + kLowerLipHeight / 2,
+         kFrontColumn + kMouthHalfWidth + 4, kMouthRow + 2, 30},
+        {"line between the lips", kFrontColumn + 3, kMouthRow, kFrontColumn + kMouthHalfWidth + 4,
+         kMouthRow, 60},
+        {"left brow", kFrontColumn + (kBrowInner + kBrowOuter) / 2, kBrowRow,
+         kFrontColumn + (kBrowInner + kBrowOuter) / 2, kBrowRow - 5, 40},
+        {"right brow", kFrontColumn - (kBrowInner + kBrowOuter) / 2, kBrowRow,
+         kFrontColumn - (kBrowInner + kBrowOuter) / 2, kBrowRow - 5, 40},
+        {"left nostril", kFrontColumn + kNostrilOffset, kNostrilRow,
+         kFrontColumn + kNostrilOffset + 5, kNostrilRow + 3, 60},
     };
     for (const Picture &face : *faces_) {
         for (const Feature &f : features) {
@@ -181,7 +188,8 @@ TEST_F(TexturesTest, FacesAndHairJoinAtTheSeam) {
     };
     for (const auto *list : {faces_, hairs_}) {
         for (const Picture &p : *list) {
-            const double inside = (columnStep(p, 0, 1) + columnStep(p, 1, 2) + columnStep(p, 126, 127)) / 3;
+            const double inside =
+                (columnStep(p, 0, 1) + columnStep(p, 1, 2) + columnStep(p, 126, 127)) / 3;
             EXPECT_LE(columnStep(p, 127, 0), 1.6 * inside + 3) << p.name;
         }
     }

@@ -1,9 +1,10 @@
 // The face textures: a look (colours) per sex, age and complexion, and the
 // painting steps run over it in order.
+#include "textures_face.h"
+
 #include <array>
 
 #include "textures.h"
-#include "textures_face.h"
 
 namespace facepack {
 
@@ -21,16 +22,28 @@ struct ComplexionColours {
 const ComplexionColours &ColoursOf(Complexion complexion) {
     static const std::array<ComplexionColours, 3> table = {{
         // light
-        {{0.94f, 0.78f, 0.66f}, {0.76f, 0.55f, 0.50f}, {0.92f, 0.52f, 0.50f},
-         {0.78f, 0.38f, 0.40f}, {0.70f, 0.45f, 0.41f}, {0.40f, 0.28f, 0.18f},
+        {{0.94f, 0.78f, 0.66f},
+         {0.76f, 0.55f, 0.50f},
+         {0.92f, 0.52f, 0.50f},
+         {0.78f, 0.38f, 0.40f},
+         {0.70f, 0.45f, 0.41f},
+         {0.40f, 0.28f, 0.18f},
          {0.93f, 0.91f, 0.88f}},
         // medium
-        {{0.80f, 0.59f, 0.42f}, {0.72f, 0.50f, 0.40f}, {0.80f, 0.40f, 0.30f},
-         {0.64f, 0.29f, 0.27f}, {0.58f, 0.35f, 0.28f}, {0.19f, 0.12f, 0.08f},
+        {{0.80f, 0.59f, 0.42f},
+         {0.72f, 0.50f, 0.40f},
+         {0.80f, 0.40f, 0.30f},
+         {0.64f, 0.29f, 0.27f},
+         {0.58f, 0.35f, 0.28f},
+         {0.19f, 0.12f, 0.08f},
          {0.90f, 0.87f, 0.82f}},
         // dark
-        {{0.47f, 0.31f, 0.21f}, {0.70f, 0.52f, 0.46f}, {0.52f, 0.24f, 0.18f},
-         {0.42f, 0.21f, 0.20f}, {0.38f, 0.22f, 0.18f}, {0.08f, 0.05f, 0.04f},
+        {{0.47f, 0.31f, 0.21f},
+         {0.70f, 0.52f, 0.46f},
+         {0.52f, 0.24f, 0.18f},
+         {0.42f, 0.21f, 0.20f},
+         {0.38f, 0.22f, 0.18f},
+         {0.08f, 0.05f, 0.04f},
          {0.86f, 0.82f, 0.76f}},
     }};
     return table[static_cast<int>(complexion)];
@@ -66,10 +79,10 @@ Look LookOf(const FaceSpec &face, int index) {
     look.white = c.white;
     look.iris = kIrises[index % kIrises.size()];
     const bool male = face.sex == Sex::Male, child = face.age == Age::Child;
-    if (male)
-        look.skin = Mix(look.skin, Mix(c.skin, c.blush, 0.5), 0.12);  // a little ruddier
+    if (male) look.skin = Mix(look.skin, Mix(c.skin, c.blush, 0.5), 0.12);  // a little ruddier
     if (child) {
-        look.skin = Mix(look.skin, {1.0f, 0.86f, 0.80f}, face.complexion == Complexion::Dark ? 0.04 : 0.10);
+        look.skin =
+            Mix(look.skin, {1.0f, 0.86f, 0.80f}, face.complexion == Complexion::Dark ? 0.04 : 0.10);
         look.brow = Mix(look.brow, look.skin, 0.25);
     }
     const Rgb lip = male && !child ? c.maleLip : c.femaleLip;

@@ -19,80 +19,99 @@ using paint::SmoothStep;
 using shapes::Column;
 using shapes::Cubic;
 using shapes::kSides;
-using shapes::Point;
+
+namespace {
+
+// The lid's crease, two texels over the lid line.
+void PaintLidCrease(Canvas &canvas, const Look &look, int side) {
+    const Cubic crease = shapes::Shifted(shapes::UpperLid(side), side * 0.4, -2.4);
+    paint::Multiply(canvas,
+                    shapes::Band(
+                        crease, [](double t) { return 0.5 * std::sin(M_PI * t); },
+                        [](double t) { return 0.4 * std::sin(M_PI * t); }),
+                    look.shadow, look.child() ? 0.3 : 0.45);
+}
+
+// The white, shaded toward the corners as the eyeball turns away and
+// under the upper lid; the iris with a darker rim, the pupil, a glint.
+void PaintEyeball(Canvas &canvas, const Look &look, int side) {
+    const double cx = shapes::EyeColumn(side), cy = kEyeRow + 0.3;
+    const double irisRadius = look.child() ? 2.75 : 2.6;
+    const Cubic upper = shapes::UpperLid(side);
+    const Coverage opening = paint::Rasterise([&](cairo_t *cr) {
+        shapes::EyeOpening(cr, side);
+        cairo_fill(cr);
+    });
+    paint::Paint(canvas, opening, look.white);
+    paint::Multiply(canvas, paint::Product(opening, paint::Field([&](double c, double) {
+                                               return SmoothStep(2.5, kEyeHalfWidth + 0.5,
+                                                                 std::fabs(c - cx));
+                                           })),
+                    look.shadow, 0.45);
+    auto insideEye = [&](const std::function<void(cairo_t *)> &draw) {
+        return paint::Rasterise([&](cairo_t *cr) {
+            shapes::EyeOpening(cr, side);
+            cairo_clip(cr);
+            draw(cr);
+        });
+    };
+    paint::Paint(canvas, insideEye([&](cairo_t *cr) {
+                     cairo_arc(cr, cx, cy, irisRadius, 0, 2 * M_PI);
+                     cairo_fill(cr);
+                 }),
+                 look.iris);
+    paint::Paint(canvas, insideEye([&](cairo_t *cr) {
+                     cairo_arc(cr, cx, cy, irisRadius - 0.35, 0, 2 * M_PI);
+                     cairo_set_line_width(cr, 0.7);
+                     cairo_stroke(cr);
+                 }),
+                 paint::Scale(look.iris, 0.5), 0.6);
+    paint::Paint(canvas, insideEye([&](cairo_t *cr) {
+                     cairo_arc(cr, cx, cy, 1.05, 0, 2 * M_PI);
+                     cairo_fill(cr);
+                 }),
+                 {0.03f, 0.02f, 0.02f});
+    paint::Multiply(canvas,
+                    paint::Product(opening, paint::Field([&](double c, double r) {
+                                       const double t = std::clamp(
+                                           (c - upper.p0.x) / (upper.p3.x - upper.p0.x), 0.0, 1.0);
+                                       return SmoothStep(1.6, 0.2, r - upper.At(t).y);
+                                   })),
+                    paint::Grey(0.62), 1);
+    // The same place in both eyes, as from one light.
+    paint::Paint(canvas, paint::Rasterise([&](cairo_t *cr) {
+                     cairo_arc(cr, cx + 0.9, cy - 0.9, 0.6, 0, 2 * M_PI);
+                     cairo_fill(cr);
+                 }),
+                 {1, 1, 1}, 0.95);
+}
+
+// The upper lid's line with its lashes, thickening outward into a short
+// flick past the outer corner; a softer lower lid.
+void PaintLids(Canvas &canvas, const Look &look, int side) {
+    const double lashes = look.male() ? 0.8 : 1.1;
+    Cubic lashLine = shapes::UpperLid(side);
+    lashLine.p3.x += side * 1.0;
+    lashLine.p3.y -= 0.9;
+    paint::Paint(
+        canvas,
+        shapes::Band(
+            lashLine, [&](double t) { return 0.45 + lashes * t * t; }, [](double) { return 0.35; }),
+        look.lash, 0.95);
+    paint::Multiply(canvas,
+                    shapes::Band(
+                        shapes::LowerLid(side), [](double) { return 0.2; },
+                        [](double t) { return 0.45 * std::sin(M_PI * t) + 0.15; }),
+                    look.shadow, 0.65);
+}
+
+}  // namespace
 
 void PaintEyes(Canvas &canvas, const Look &look) {
-    const double irisRadius = look.child() ? 2.75 : 2.6;
     for (int side : kSides) {
-        const double cx = shapes::EyeColumn(side), cy = kEyeRow + 0.3;
-        const Cubic upper = shapes::UpperLid(side);
-        // The lid's crease, two texels over the lid line.
-        paint::Multiply(canvas,
-                        shapes::Band(shapes::Shifted(upper, side * 0.4, -2.4), [](double t) { return 0.5 * std::sin(M_PI * t); },
-                             [](double t) { return 0.4 * std::sin(M_PI * t); }),
-                        look.shadow, look.child() ? 0.3 : 0.45);
-        // The white, shaded toward the corners as the eyeball turns away.
-        const Coverage opening = paint::Rasterise([&](cairo_t *cr) {
-            shapes::EyeOpening(cr, side);
-            cairo_fill(cr);
-        });
-        paint::Paint(canvas, opening, look.white);
-        paint::Multiply(canvas,
-                        paint::Product(opening, paint::Field([&](double c, double) {
-                                           return SmoothStep(2.5, kEyeHalfWidth + 0.5, std::fabs(c - cx));
-                                       })),
-                        look.shadow, 0.45);
-        // Iris with a darker rim, pupil; all inside the opening.
-        auto insideEye = [&](const std::function<void(cairo_t *)> &draw) {
-            return paint::Rasterise([&](cairo_t *cr) {
-                shapes::EyeOpening(cr, side);
-                cairo_clip(cr);
-                draw(cr);
-            });
-        };
-        paint::Paint(canvas, insideEye([&](cairo_t *cr) {
-                         cairo_arc(cr, cx, cy, irisRadius, 0, 2 * M_PI);
-                         cairo_fill(cr);
-                     }),
-                     look.iris);
-        paint::Paint(canvas, insideEye([&](cairo_t *cr) {
-                         cairo_arc(cr, cx, cy, irisRadius - 0.35, 0, 2 * M_PI);
-                         cairo_set_line_width(cr, 0.7);
-                         cairo_stroke(cr);
-                     }),
-                     paint::Scale(look.iris, 0.5), 0.6);
-        paint::Paint(canvas, insideEye([&](cairo_t *cr) {
-                         cairo_arc(cr, cx, cy, 1.05, 0, 2 * M_PI);
-                         cairo_fill(cr);
-                     }),
-                     {0.03f, 0.02f, 0.02f});
-        // The upper lid's shadow over the top of the eye.
-        paint::Multiply(canvas, paint::Product(opening, paint::Field([&](double c, double r) {
-                                                   const double t = std::clamp(
-                                                       (c - upper.p0.x) / (upper.p3.x - upper.p0.x), 0.0, 1.0);
-                                                   return SmoothStep(1.6, 0.2, r - upper.At(t).y);
-                                               })),
-                        paint::Grey(0.62), 1);
-        // The glint: the same place in both eyes, as from one light.
-        paint::Paint(canvas, paint::Rasterise([&](cairo_t *cr) {
-                         cairo_arc(cr, cx + 0.9, cy - 0.9, 0.6, 0, 2 * M_PI);
-                         cairo_fill(cr);
-                     }),
-                     {1, 1, 1}, 0.95);
-        // The upper lid's line with its lashes, thickening outward into a
-        // short flick past the outer corner; a softer lower lid.
-        const double lashes = look.male() ? 0.8 : 1.1;
-        Cubic lashLine = upper;
-        lashLine.p3.x += side * 1.0;
-        lashLine.p3.y -= 0.9;
-        paint::Paint(canvas,
-                     shapes::Band(lashLine, [&](double t) { return 0.45 + lashes * t * t; },
-                          [](double) { return 0.35; }),
-                     look.lash, 0.95);
-        paint::Multiply(canvas,
-                        shapes::Band(shapes::LowerLid(side), [](double) { return 0.2; },
-                             [](double t) { return 0.45 * std::sin(M_PI * t) + 0.15; }),
-                        look.shadow, 0.65);
+        PaintLidCrease(canvas, look, side);
+        PaintEyeball(canvas, look, side);
+        PaintLids(canvas, look, side);
     }
 }
 
@@ -106,10 +125,8 @@ struct BrowShape {
 };
 
 BrowShape BrowOf(const Look &look) {
-    if (look.child())
-        return {1.2, -0.6, 1.4, 0.5, 2.0, 1.8, 0.9, 0.7};
-    if (look.male())
-        return {0.8, -0.3, 0.9, 0.55, 2.9, 2.6, 1.3, 0.92};
+    if (look.child()) return {1.2, -0.6, 1.4, 0.5, 2.0, 1.8, 0.9, 0.7};
+    if (look.male()) return {0.8, -0.3, 0.9, 0.55, 2.9, 2.6, 1.3, 0.92};
     return {1.0, -0.8, 0.9, 0.62, 2.0, 1.6, 0.6, 0.88};
 }
 
@@ -124,11 +141,11 @@ void PaintBrows(Canvas &canvas, const Look &look) {
             return kBrowRow + shape.innerRow +
                    (shape.peakRow - shape.innerRow) * std::sin(M_PI / 2 * t / shape.peakAt);
         const double s = (t - shape.peakAt) / (1 - shape.peakAt);
-        return kBrowRow + shape.peakRow + (shape.outerRow - shape.peakRow) * (1 - std::cos(M_PI / 2 * s));
+        return kBrowRow + shape.peakRow +
+               (shape.outerRow - shape.peakRow) * (1 - std::cos(M_PI / 2 * s));
     };
     auto width = [&](double t) {
-        if (t < 0.5)
-            return shape.innerWidth + (shape.middleWidth - shape.innerWidth) * t / 0.5;
+        if (t < 0.5) return shape.innerWidth + (shape.middleWidth - shape.innerWidth) * t / 0.5;
         return shape.middleWidth + (shape.outerWidth - shape.middleWidth) * (t - 0.5) / 0.5;
     };
     const Coverage brows = paint::Rasterise([&](cairo_t *cr) {
@@ -207,7 +224,8 @@ void PaintMouth(Canvas &canvas, const Look &look) {
                     look.shadow, look.spec.complexion == Complexion::Dark ? 0.45 : 0.25);
     // The lower lip catches the light in its middle.
     paint::Multiply(canvas, paint::Field([](double c, double r) {
-                        return paint::SoftEllipse(c, r, kFrontColumn, kMouthRow + kLowerLipHeight * 0.45,
+                        return paint::SoftEllipse(c, r, kFrontColumn,
+                                                  kMouthRow + kLowerLipHeight * 0.45,
                                                   kMouthHalfWidth * 0.45, kLowerLipHeight * 0.35);
                     }),
                     paint::Grey(1.15));
@@ -222,8 +240,9 @@ void PaintMouth(Canvas &canvas, const Look &look) {
     paint::Paint(canvas, paint::Field([](double c, double r) {
                      double v = 0;
                      for (int side : kSides)
-                         v = std::max(v, paint::SoftEllipse(c, r, Column(side, kMouthHalfWidth - 0.2),
-                                                            kMouthRow, 1.4, 1.0));
+                         v = std::max(v,
+                                      paint::SoftEllipse(c, r, Column(side, kMouthHalfWidth - 0.2),
+                                                         kMouthRow, 1.4, 1.0));
                      return v;
                  }),
                  line, 0.6);

@@ -49,7 +49,9 @@ void Lighten(Canvas &canvas, const Coverage &where, double amount) {
     paint::Multiply(canvas, where, paint::Grey(1 + amount));
 }
 
-double EarFrontDistance() { return kEarColumnLeft - kFrontColumn - kEarHalfWidth; }
+double EarFrontDistance() {
+    return kEarColumnLeft - kFrontColumn - kEarHalfWidth;
+}
 
 }  // namespace
 
@@ -89,51 +91,60 @@ void PaintSkin(Canvas &canvas, const Look &look) {
     }
 }
 
-void PaintShading(Canvas &canvas, const Look &look) {
-    const bool adult = !look.child();
-    // Eye sockets: the whole hollow, deepest between the eye and the nose.
-    Shade(canvas, look,
-          BothSides([](int side, double c, double r) {
+namespace {
+
+// Eye sockets: the whole hollow, under the brow ridge, deepest between the
+// eye and the nose.
+void ShadeEyeSockets(Canvas &canvas, const Look &look) {
+    Shade(canvas, look, BothSides([](int side, double c, double r) {
               return 0.7 * SoftEllipse(c, r, shapes::EyeColumn(side), kEyeRow - 0.5,
                                        kEyeHalfWidth + 4, kEyeHalfHeight + 4.5);
           }),
           0.5);
-    // Under the brow ridge, over the lid's outer half.
-    Shade(canvas, look,
-          BothSides([](int side, double c, double r) {
-              return SoftEllipse(c, r, shapes::EyeColumn(side) + side * 2, kEyeRow - kEyeHalfHeight - 1.5,
-                                 kEyeHalfWidth + 1.5, 2.5);
+    Shade(canvas, look, BothSides([](int side, double c, double r) {
+              return SoftEllipse(c, r, shapes::EyeColumn(side) + side * 2,
+                                 kEyeRow - kEyeHalfHeight - 1.5, kEyeHalfWidth + 1.5, 2.5);
           }),
-          look.male() && adult ? 0.35 : 0.22);
-    Shade(canvas, look,
-          BothSides([](int side, double c, double r) {
+          look.male() && !look.child() ? 0.35 : 0.22);
+    Shade(canvas, look, BothSides([](int side, double c, double r) {
               return SoftEllipse(c, r, shapes::EyeColumn(side) - side * (kEyeHalfWidth - 0.5),
                                  kEyeRow - 2, 3.5, 3.5);
           }),
           0.35);
-    // The face turns away toward its sides.
+}
+
+// The face turning away toward its sides, the temples, the hollows under
+// the cheekbones.
+void ShadeFaceSides(Canvas &canvas, const Look &look) {
     Shade(canvas, look, Field([](double c, double r) {
               const double d = std::fabs(c - kFrontColumn);
               return SmoothStep(22, 38, d) * SmoothStep(kHairlineRow, kBrowRow, r) *
                      SmoothStep(kJawBottomRow + 4, kMouthRow, r);
           }),
           0.16);
-    // Temples and the hollows under the cheekbones.
     Shade(canvas, look, MirroredEllipse(kBrowOuter + 9, kBrowRow - 2, 9, 15), 0.14);
-    Shade(canvas, look, MirroredEllipse(kBrowOuter + 5, kMouthRow - 6, 8, 11), adult ? 0.12 : 0.05);
-    // The sides of the nose, darker toward the wings.
+    Shade(canvas, look, MirroredEllipse(kBrowOuter + 5, kMouthRow - 6, 8, 11),
+          look.child() ? 0.05 : 0.12);
+}
+
+// The sides of the nose, darker toward the wings, and under it.
+void ShadeNose(Canvas &canvas, const Look &look) {
     const double bridgeMiddle = (kNoseBridgeTop + kNoseTipRow) / 2;
     Shade(canvas, look, MirroredEllipse(kNostrilOffset + 0.8, bridgeMiddle + 2, 2.0, 10), 0.3);
     Shade(canvas, look, MirroredEllipse(kNostrilOffset + 1.8, kNostrilRow - 2, 2.6, 3.2), 0.3);
-    // Under the nose, the groove of the upper lip, under the lower lip.
     Shade(canvas, look, Ellipse(kFrontColumn, kNostrilRow + 1.8, 5, 1.8), 0.35);
+}
+
+// The groove of the upper lip, under the lower lip, the mouth's corners
+// and, on adults, the folds from the nose to them.
+void ShadeMouth(Canvas &canvas, const Look &look) {
     const double lipTop = kMouthRow - kUpperLipHeight;
     Shade(canvas, look, Ellipse(kFrontColumn, (kNostrilRow + lipTop) / 2 + 1, 1.4, 4.5), 0.15);
     Shade(canvas, look, Ellipse(kFrontColumn, kMouthRow + kLowerLipHeight + 1.8, 7, 2.0), 0.4);
-    // The corners of the mouth and, on adults, the folds from the nose.
     Shade(canvas, look, MirroredEllipse(kMouthHalfWidth + 0.6, kMouthRow, 1.6, 1.6), 0.35);
-    if (adult) {
-        const Coverage folds = paint::Blurred(paint::Rasterise([](cairo_t *cr) {
+    if (look.child()) return;
+    const Coverage folds = paint::Blurred(
+        paint::Rasterise([](cairo_t *cr) {
             for (int side : kSides) {
                 cairo_move_to(cr, Column(side, kNostrilOffset + 3), kNostrilRow - 2);
                 cairo_curve_to(cr, Column(side, kNostrilOffset + 5.5), kNostrilRow + 2,
@@ -142,11 +153,14 @@ void PaintShading(Canvas &canvas, const Look &look) {
             }
             cairo_set_line_width(cr, 1.3);
             cairo_stroke(cr);
-        }), 1);
-        Shade(canvas, look, folds, look.male() ? 0.3 : 0.2);
-    }
-    // Under the jaw onto the neck: deepest right under the jaw's edge,
-    // then the whole neck a little darker than the face.
+        }),
+        1);
+    Shade(canvas, look, folds, look.male() ? 0.3 : 0.2);
+}
+
+// Under the jaw onto the neck: deepest right under the jaw's edge, then
+// the whole neck a little darker than the face.
+void ShadeUnderJaw(Canvas &canvas, const Look &look) {
     const double earFront = EarFrontDistance();
     Shade(canvas, look, Field([&](double c, double r) {
               const double d = std::fabs(c - kFrontColumn);
@@ -157,22 +171,36 @@ void PaintShading(Canvas &canvas, const Look &look) {
               return std::max(underJaw, 0.4 * neck);
           }),
           0.55);
-    // Lights: the bridge and tip of the nose, the cheekbones, the chin, the
-    // middle of the forehead.
-    Lighten(canvas, Ellipse(kFrontColumn, bridgeMiddle + 1, 1.5, 9), 0.07);
+}
+
+// Lights: the bridge and tip of the nose, the cheekbones, the chin, the
+// middle of the forehead.
+void Lights(Canvas &canvas) {
+    Lighten(canvas, Ellipse(kFrontColumn, (kNoseBridgeTop + kNoseTipRow) / 2 + 1, 1.5, 9), 0.07);
     Lighten(canvas, Ellipse(kFrontColumn, kNoseTipRow - 1, 2.6, 2.2), 0.09);
     Lighten(canvas, MirroredEllipse(kBrowOuter - 2, kEyeRow + 7, 6, 3), 0.05);
     Lighten(canvas, Ellipse(kFrontColumn, kChinRow - 1.5, 5, 3), 0.06);
     Lighten(canvas, Ellipse(kFrontColumn, kBrowRow - 9, 11, 5), 0.04);
+}
+
+}  // namespace
+
+void PaintShading(Canvas &canvas, const Look &look) {
+    ShadeEyeSockets(canvas, look);
+    ShadeFaceSides(canvas, look);
+    ShadeNose(canvas, look);
+    ShadeMouth(canvas, look);
+    ShadeUnderJaw(canvas, look);
+    Lights(canvas);
     // Cheek colour, rosier on children.
     paint::Paint(canvas, shapes::CheekArea(), look.blush,
                  look.child() ? 0.32 : (look.male() ? 0.12 : 0.18));
     // A man's shaved beard shows as a faint cool shadow.
-    if (look.male() && adult) {
+    if (look.male() && !look.child()) {
         const double strength[] = {0.14, 0.12, 0.08};
-        paint::Multiply(canvas,
-                        paint::Blurred(paint::Maximum(shapes::BeardArea(), shapes::MoustacheArea()), 1),
-                        {0.74f, 0.74f, 0.80f}, strength[static_cast<int>(look.spec.complexion)]);
+        paint::Multiply(
+            canvas, paint::Blurred(paint::Maximum(shapes::BeardArea(), shapes::MoustacheArea()), 1),
+            {0.74f, 0.74f, 0.80f}, strength[static_cast<int>(look.spec.complexion)]);
     }
 }
 
@@ -191,11 +219,13 @@ void PaintEars(Canvas &canvas, const Look &look) {
             });
         };
         auto ring = [](double radius, double inner, double outer) {
-            return SmoothStep(inner - 0.12, inner, radius) * SmoothStep(outer + 0.12, outer, radius);
+            return SmoothStep(inner - 0.12, inner, radius) *
+                   SmoothStep(outer + 0.12, outer, radius);
         };
         // Pinker than the face, with a shadow where it meets the head
         // (deeper behind it).
-        paint::Paint(canvas, ear([](double, double, double rad) { return SmoothStep(1.05, 0.9, rad); }),
+        paint::Paint(canvas,
+                     ear([](double, double, double rad) { return SmoothStep(1.05, 0.9, rad); }),
                      ruddy, 0.35);
         Shade(canvas, look, ear([&](double u, double, double rad) {
                   return ring(rad, 0.92, 1.12) * (0.55 + 0.45 * SmoothStep(-0.3, 0.5, u));

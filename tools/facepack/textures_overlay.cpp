@@ -29,7 +29,7 @@ struct Overlay {
 };
 
 // Colour from strands: darker between strands, lighter along them.
-Canvas HairColour(Rgb base, const Coverage &strands) {
+Canvas StrandColour(Rgb base, const Coverage &strands) {
     Canvas canvas(base);
     for (size_t i = 0; i < canvas.pixels.size(); i++)
         canvas.pixels[i] = paint::Scale(base, 0.6 + 0.8 * strands[i]);
@@ -55,7 +55,7 @@ Overlay Beard() {
             return strands::Direction{(column - kFrontColumn) / 60, 1};
         },
         1.0, 3.5, 4001);
-    Canvas colour = HairColour(kBeardBrown, strands);
+    Canvas colour = StrandColour(kBeardBrown, strands);
     // The hair under the jaw is in the jaw's shadow.
     paint::Multiply(colour, paint::Field([](double column, double row) {
                         const double jaw = shapes::JawRow(column - kFrontColumn);
@@ -73,7 +73,7 @@ Overlay Moustache() {
             return strands::Direction{std::clamp(d / 6, -1.2, 1.2), 1};
         },
         0.9, 2.5, 4002);
-    return {HairColour(kBeardBrown, strands), Frayed(shapes::MoustacheArea(), strands)};
+    return {StrandColour(kBeardBrown, strands), Frayed(shapes::MoustacheArea(), strands)};
 }
 
 // Dots scattered over an area, denser where it is stronger.
@@ -92,7 +92,8 @@ Coverage Dots(const Coverage &area, double density, double low, double high, uin
 Overlay Stubble() {
     // A faint shadow of the hairs under the skin, the cut hairs as dots.
     Canvas colour({0.13f, 0.10f, 0.08f});
-    const Coverage area = paint::Blurred(paint::Maximum(shapes::BeardArea(), shapes::MoustacheArea()), 1);
+    const Coverage area =
+        paint::Blurred(paint::Maximum(shapes::BeardArea(), shapes::MoustacheArea()), 1);
     return {colour, paint::Maximum(paint::Scaled(area, 0.28), Dots(area, 0.3, 0.32, 0.5, 4003))};
 }
 
@@ -105,7 +106,8 @@ Overlay Freckles() {
     // Over the cheeks and across the bridge of the nose.
     const Coverage cheeks = shapes::CheekArea();
     const Coverage nose = paint::Field([](double c, double r) {
-        return paint::SoftEllipse(c, r, kFrontColumn, (kNoseBridgeTop + kNoseTipRow) / 2 + 2, 11, 6);
+        return paint::SoftEllipse(c, r, kFrontColumn, (kNoseBridgeTop + kNoseTipRow) / 2 + 2, 11,
+                                  6);
     });
     const Coverage area = paint::Maximum(paint::Scaled(cheeks, 1.3), nose);
     // Freckles are small round spots, some a little larger and paler.
@@ -115,8 +117,7 @@ Overlay Freckles() {
             const double x = random.Range(30, 98), y = random.Range(58, 88);
             const double chance = random.Next(), size = random.Next(), strength = random.Next();
             const int xi = static_cast<int>(x), yi = static_cast<int>(y);
-            if (chance > 0.5 * area[static_cast<size_t>(yi) * paint::kSize + xi])
-                continue;
+            if (chance > 0.5 * area[static_cast<size_t>(yi) * paint::kSize + xi]) continue;
             cairo_set_source_rgba(cr, 1, 1, 1, 0.6 + 0.4 * strength);
             cairo_arc(cr, x, y, 0.5 + 0.35 * size, 0, 2 * M_PI);
             cairo_fill(cr);
@@ -135,7 +136,8 @@ Overlay Makeup() {
     auto lay = [&](const Coverage &area, Rgb colour, double strength) {
         for (size_t i = 0; i < area.size(); i++) {
             if (area[i] > 0.02) {
-                makeup.colour.pixels[i] = paint::Mix(makeup.colour.pixels[i], colour, std::min(1.0f, area[i] * 2));
+                makeup.colour.pixels[i] =
+                    paint::Mix(makeup.colour.pixels[i], colour, std::min(1.0f, area[i] * 2));
                 makeup.mask[i] = std::max(makeup.mask[i], static_cast<float>(area[i] * strength));
             }
         }
@@ -146,12 +148,14 @@ Overlay Makeup() {
     for (int side : kSides) {
         const shapes::Cubic lid = shapes::UpperLid(side);
         const Coverage lidArea = paint::Blurred(
-            shapes::Band(lid, [](double t) { return 1.2 + 3.2 * std::sin(M_PI * std::min(1.0, t * 1.1)); },
-                         [](double) { return -0.3; }),
+            shapes::Band(
+                lid, [](double t) { return 1.2 + 3.2 * std::sin(M_PI * std::min(1.0, t * 1.1)); },
+                [](double) { return -0.3; }),
             1);
         lay(lidArea, shadow, 0.6);
-        lay(shapes::Band(lid, [](double t) { return 0.6 + 0.5 * t; }, [](double) { return 0.2; }), liner,
-            0.85);
+        lay(shapes::Band(
+                lid, [](double t) { return 0.6 + 0.5 * t; }, [](double) { return 0.2; }),
+            liner, 0.85);
     }
     lay(paint::Rasterise([](cairo_t *cr) {
             shapes::UpperLip(cr);
@@ -163,14 +167,10 @@ Overlay Makeup() {
 }
 
 Overlay OverlayNamed(const std::string &name) {
-    if (name == "beard")
-        return Beard();
-    if (name == "moustache")
-        return Moustache();
-    if (name == "stubble")
-        return Stubble();
-    if (name == "freckles")
-        return Freckles();
+    if (name == "beard") return Beard();
+    if (name == "moustache") return Moustache();
+    if (name == "stubble") return Stubble();
+    if (name == "freckles") return Freckles();
     return Makeup();
 }
 

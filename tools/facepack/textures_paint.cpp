@@ -140,8 +140,7 @@ void Paint(Canvas &canvas, const Coverage &coverage, Rgb colour, double opacity)
 
 void Multiply(Canvas &canvas, const Coverage &coverage, Rgb tint, double strength) {
     for (size_t i = 0; i < canvas.pixels.size(); i++) {
-        if (coverage[i] <= 0)
-            continue;
+        if (coverage[i] <= 0) continue;
         const Rgb factor = Mix({1, 1, 1}, tint, coverage[i] * strength);
         Rgb &p = canvas.pixels[i];
         p = {p.r * factor.r, p.g * factor.g, p.b * factor.b};

@@ -8,9 +8,13 @@ namespace facepack::shapes {
 using namespace layout;
 using paint::SmoothStep;
 
-double Column(int side, double distance) { return kFrontColumn + side * distance; }
+double Column(int side, double distance) {
+    return kFrontColumn + side * distance;
+}
 
-double EyeColumn(int side) { return side > 0 ? kEyeColumnLeft : kEyeColumnRight; }
+double EyeColumn(int side) {
+    return side > 0 ? kEyeColumnLeft : kEyeColumnRight;
+}
 
 Point Cubic::At(double t) const {
     const double s = 1 - t;
@@ -48,7 +52,7 @@ void EyeOpening(cairo_t *cr, int side) {
 // The band along a curve from `below` under it to `above` over it (both
 // functions of the curve's parameter; "over" is toward smaller rows).
 paint::Coverage Band(const Cubic &curve, const std::function<double(double)> &above,
-              const std::function<double(double)> &below) {
+                     const std::function<double(double)> &below) {
     constexpr int kSteps = 24;
     auto normalUp = [&](double t) {
         const double e = 1e-3;
@@ -85,13 +89,16 @@ Cubic Shifted(Cubic c, double dx, double dy) {
     return c;
 }
 
-
 namespace {
 
 constexpr double kMouthLineSag = 0.35;  // the line's middle sits this much lower
 
-double LeftCorner() { return kFrontColumn - kMouthHalfWidth; }
-double RightCorner() { return kFrontColumn + kMouthHalfWidth; }
+double LeftCorner() {
+    return kFrontColumn - kMouthHalfWidth;
+}
+double RightCorner() {
+    return kFrontColumn + kMouthHalfWidth;
+}
 
 // The upper lip's top edge with its bow, left corner to right corner.
 void UpperLipTop(cairo_t *cr) {
@@ -109,8 +116,8 @@ void MouthLineBack(cairo_t *cr) {
     const double m = kMouthRow, c = kFrontColumn;
     cairo_curve_to(cr, RightCorner() - 3, m + kMouthLineSag, c + 3, m + kMouthLineSag, c,
                    m + kMouthLineSag);
-    cairo_curve_to(cr, c - 3, m + kMouthLineSag, LeftCorner() + 3, m + kMouthLineSag,
-                   LeftCorner(), m);
+    cairo_curve_to(cr, c - 3, m + kMouthLineSag, LeftCorner() + 3, m + kMouthLineSag, LeftCorner(),
+                   m);
 }
 
 }  // namespace
@@ -125,8 +132,7 @@ void LowerLip(cairo_t *cr) {
     const double m = kMouthRow, bottom = kMouthRow + kLowerLipHeight, c = kFrontColumn;
     cairo_move_to(cr, RightCorner(), m);
     MouthLineBack(cr);
-    cairo_curve_to(cr, LeftCorner() + 2.0, m + 1.8, c - kMouthHalfWidth * 0.55, bottom, c,
-                   bottom);
+    cairo_curve_to(cr, LeftCorner() + 2.0, m + 1.8, c - kMouthHalfWidth * 0.55, bottom, c, bottom);
     cairo_curve_to(cr, c + kMouthHalfWidth * 0.55, bottom, RightCorner() - 2.0, m + 1.8,
                    RightCorner(), m);
     cairo_close_path(cr);
@@ -160,12 +166,13 @@ paint::Coverage BeardArea() {
                SmoothStep(earFront + 1.5, earFront - 2.5, d);
     });
     const paint::Coverage lips = paint::Blurred(paint::Rasterise([](cairo_t *cr) {
-        UpperLip(cr);
-        LowerLip(cr);
-        cairo_fill_preserve(cr);
-        cairo_set_line_width(cr, 1.6);
-        cairo_stroke(cr);
-    }), 1);
+                                                    UpperLip(cr);
+                                                    LowerLip(cr);
+                                                    cairo_fill_preserve(cr);
+                                                    cairo_set_line_width(cr, 1.6);
+                                                    cairo_stroke(cr);
+                                                }),
+                                                1);
     paint::Coverage area(face.size());
     for (size_t i = 0; i < area.size(); i++)
         area[i] = face[i] * std::max(0.0f, 1 - 1.6f * lips[i]);
@@ -180,17 +187,22 @@ paint::Coverage MoustacheArea() {
     const double top = lipTop - 0.6 * kMouthHalfWidth, reach = kMouthHalfWidth + 1.8;
     const double tipRow = kMouthRow + 1.6;
     return paint::Blurred(paint::Rasterise([&](cairo_t *cr) {
-        // Right of the middle: over the top to the tip, back along the lip;
-        // then the same mirrored, along the lip out and over the top back.
-        const int r = +1, l = -1;
-        cairo_move_to(cr, c, top + 0.7);
-        cairo_curve_to(cr, c + r * 2.5, top - 0.3, c + r * (reach - 1.5), top + 1.0, c + r * reach, tipRow);
-        cairo_curve_to(cr, c + r * (reach - 0.8), kMouthRow - 0.6, c + r * 4, lipTop - 0.1, c, lipTop + 0.2);
-        cairo_curve_to(cr, c + l * 4, lipTop - 0.1, c + l * (reach - 0.8), kMouthRow - 0.6, c + l * reach, tipRow);
-        cairo_curve_to(cr, c + l * (reach - 1.5), top + 1.0, c + l * 2.5, top - 0.3, c, top + 0.7);
-        cairo_close_path(cr);
-        cairo_fill(cr);
-    }), 1);
+                              // Right of the middle: over the top to the tip, back along the lip;
+                              // then the same mirrored, along the lip out and over the top back.
+                              const int r = +1, l = -1;
+                              cairo_move_to(cr, c, top + 0.7);
+                              cairo_curve_to(cr, c + r * 2.5, top - 0.3, c + r * (reach - 1.5),
+                                             top + 1.0, c + r * reach, tipRow);
+                              cairo_curve_to(cr, c + r * (reach - 0.8), kMouthRow - 0.6, c + r * 4,
+                                             lipTop - 0.1, c, lipTop + 0.2);
+                              cairo_curve_to(cr, c + l * 4, lipTop - 0.1, c + l * (reach - 0.8),
+                                             kMouthRow - 0.6, c + l * reach, tipRow);
+                              cairo_curve_to(cr, c + l * (reach - 1.5), top + 1.0, c + l * 2.5,
+                                             top - 0.3, c, top + 0.7);
+                              cairo_close_path(cr);
+                              cairo_fill(cr);
+                          }),
+                          1);
 }
 
 paint::Coverage CheekArea() {

@@ -14,11 +14,9 @@ constexpr double kStep = 0.5;  // texels per tracing step
 Direction Along(const Flow &flow, double column, double row, Direction previous) {
     Direction d = flow(column, row);
     const double length = std::hypot(d.dx, d.dy);
-    if (length < 1e-9)
-        return previous;
+    if (length < 1e-9) return previous;
     d = {d.dx / length, d.dy / length};
-    if (d.dx * previous.dx + d.dy * previous.dy < 0)
-        d = {-d.dx, -d.dy};
+    if (d.dx * previous.dx + d.dy * previous.dy < 0) d = {-d.dx, -d.dy};
     return d;
 }
 
@@ -59,13 +57,15 @@ paint::Coverage Strands(const Flow &flow, double grain, double length, uint32_t 
     const double deviation = std::sqrt(std::max(1e-12, square / smeared.size() - mean * mean));
     paint::Coverage out(smeared.size());
     for (size_t i = 0; i < smeared.size(); i++)
-        out[i] = static_cast<float>(std::clamp(0.5 + 0.2 * (smeared[i] - mean) / deviation, 0.0, 1.0));
+        out[i] =
+            static_cast<float>(std::clamp(0.5 + 0.2 * (smeared[i] - mean) / deviation, 0.0, 1.0));
     return out;
 }
 
 paint::Coverage Curls(double radius, uint32_t seed) {
     paint::Random random(seed);
-    const int count = static_cast<int>(1.1 * paint::kSize * paint::kSize / (M_PI * radius * radius));
+    const int count =
+        static_cast<int>(1.1 * paint::kSize * paint::kSize / (M_PI * radius * radius));
     return paint::Rasterise([&](cairo_t *cr) {
         // Each curl overwrites what lies under it: the source operator
         // sets the brightness instead of adding to it.
