@@ -9,9 +9,9 @@
 //   128-134, 138-161, 172-222, 288-292 + 295 eye area, brow, lids, pupil
 //   1-43, 667-670                            chin, jaw, under the jaw
 //   41-73, 287                               lips and mouth corners
-//   71-101, 109, 110                         nose
+//   71-100, 109, 110                         nose
 //   102-123                                  cheeks
-//   108-127, 223-286                         only chin-to-eye scaling:
+//   108-125, 223-286                         only chin-to-eye scaling:
 //                                            side, back, ears, neck
 // Everything below the eye line (row 67, level at the height of vertex
 // 128) carries a chin-to-eye number, so that scaling stretches the whole
@@ -27,7 +27,6 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <stdexcept>
 
 #include "geometry.h"
 
@@ -44,12 +43,6 @@ using Cdt = CGAL::Constrained_Delaunay_triangulation_2<Kernel, Tds, CGAL::Exact_
 Topology MakeTopology() {
     const std::vector<Site> &sites = LayoutSites();
     Topology topology;
-    topology.vertexCount = 0;
-    for (const Site &site : sites) {
-        topology.vertexCount = std::max(topology.vertexCount, MirrorPartner(site.number) + 1);
-        topology.vertexCount = std::max(topology.vertexCount, site.number + 1);
-    }
-    // Only mirrored partners reach past the left half's numbers.
     int highest = 0;
     for (const Site &site : sites) {
         highest = std::max(highest, site.centre ? site.number : MirrorPartner(site.number));

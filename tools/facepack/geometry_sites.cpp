@@ -4,6 +4,7 @@
 // scalp, side, back and neck are filled from pools of numbers that the
 // face parameters leave alone.
 #include <cmath>
+#include <map>
 #include <stdexcept>
 
 #include "geometry.h"
@@ -97,8 +98,10 @@ Layout MakeLayout() {
 
     // --- Centre line, back: crown pole down to the neck.
     back.push_back(centre(kCrownVertex, 2, true));
-    for (double r : {8.0, 15.0, 22.0, 29.0, 35.0, 40.0, 46.0, 53.0, 60.0}) {
-        back.push_back(centre(staticCentres.Take(), r, true));
+    // Rows 25.5 and 32 give the bun at the back of the crown its shape.
+    std::map<double, int> backAt;
+    for (double r : {8.0, 15.0, 22.0, 25.5, 29.0, 32.0, 35.0, 40.0, 46.0, 53.0, 60.0}) {
+        back.push_back(backAt[r] = centre(staticCentres.Take(), r, true));
     }
     back.push_back(centre(staticCentres.Take(), kEyeBottomRow, true));
     for (double r : {75.0, 83.0, 91.0, 99.0, 107.0, 114.0, 120.5, 128.0}) {
@@ -118,8 +121,12 @@ Layout MakeLayout() {
         for (int k = 1; k <= row.count; k++) {
             chain.push_back(at(statics.Take(), 64.0 * k / (row.count + 1), row.r));
         }
-        chain.push_back(back[1 + (&row - scalpRows)]);
+        chain.push_back(backAt.at(row.r));
         layout.constraints.push_back(chain);
+    }
+    // The back of the crown, round the bun.
+    for (const auto &[d, r] : {std::pair{59.5, 25.5}, {59.5, 32.0}, {55.5, 28.5}, {60.0, 38.0}}) {
+        at(statics.Take(), d, r);
     }
     // Hairline and forehead rows, front to back.
     for (double r : {40.0, 46.0}) {

@@ -72,9 +72,9 @@ WigMesh BuildWig(const HairStyle &style) {
             lift += 0.02 * std::clamp((row - 92) / 30, 0.0, 1.0);
             if (style.bun) {
                 // A round bun high at the back of the crown.
-                const double dv = (row - 30) / 12, du = std::min(t.u[v], 1 - t.u[v]) * 128 / 12;
+                const double dv = (row - 30) / 8.5, du = std::min(t.u[v], 1 - t.u[v]) * 128 / 9.5;
                 const double q = du * du + dv * dv;
-                if (q < 1) lift += 0.06 * std::sqrt(1 - q);
+                if (q < 1) lift += 0.065 * std::sqrt(1 - q);
             }
             p = Add(p, normals[v], std::max(lift, kClearance));
         }
