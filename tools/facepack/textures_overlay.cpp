@@ -98,10 +98,10 @@ Overlay Stubble() {
 }
 
 Overlay Freckles() {
-    Canvas colour({0.58f, 0.34f, 0.20f});
+    Canvas colour({0.48f, 0.26f, 0.14f});
     for (int y = 0; y < paint::kSize; y++) {
         for (int x = 0; x < paint::kSize; x++)
-            colour.At(x, y) = paint::Scale(colour.At(x, y), 0.85 + 0.3 * paint::Hash01(x, y, 4004));
+            colour.At(x, y) = paint::Scale(colour.At(x, y), 0.8 + 0.3 * paint::Hash01(x, y, 4004));
     }
     // Over the cheeks and across the bridge of the nose.
     const Coverage cheeks = shapes::CheekArea();
