@@ -50,7 +50,9 @@ WigMesh BuildWig(const HairStyle &style) {
             for (int b : tri) {
                 if (role[a] == 1 && role[b] != 1) {
                     edge[a] = 1;
-                    if (!features[b]) role[b] = 2;
+                    // Vertex 0 cannot be a border vertex: its negated
+                    // index in the wig file would read as 0 again.
+                    if (!features[b] && b != 0) role[b] = 2;
                 }
             }
         }
