@@ -4,6 +4,8 @@
 #                tests a second time with AddressSanitizer and UBSan)
 #   make bench   installs what is missing, builds, runs the benchmarks
 #   make fuzz    builds the fuzz targets with clang, runs each FUZZ_SECONDS
+#   make sheet   writes the face pack's contact sheets to build/sheets and
+#                small copies of them to docs/sheets
 
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
@@ -18,7 +20,7 @@ PACKAGES = cmake make g++ clang libclang-rt-14-dev tcl8.6 tk8.6 tcl8.6-dev tk8.6
 	python3 python3-pil python3-numpy imagemagick libosmesa6-dev \
 	pkg-config libcairo2-dev libeigen3-dev libcgal-dev fonts-dejavu-core
 
-.PHONY: setup configure build run test test-main test-sanitize bench fuzz clean
+.PHONY: setup configure build run test test-main test-sanitize bench fuzz sheet clean
 
 setup:
 	@missing=""; \
@@ -64,6 +66,13 @@ fuzz: setup
 	  echo "== $$name for $(FUZZ_SECONDS) s"; \
 	  $$target -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 $$work tests/fuzz/corpus/$$name || exit 1; \
 	  rm -rf $$work; \
+	done
+
+sheet: build
+	cmake --build $(BUILD) --target sheet
+	mkdir -p docs/sheets
+	@for sheet in $(BUILD)/sheets/*.png; do \
+	  convert $$sheet -resize '900x>' -colors 255 docs/sheets/$$(basename $$sheet); \
 	done
 
 clean:
