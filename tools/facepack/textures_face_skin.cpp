@@ -78,7 +78,7 @@ void PaintSkin(Canvas &canvas, const Look &look) {
     const uint32_t seed = look.seed;
     for (int y = 0; y < paint::kSize; y++) {
         const double row = y + 0.5;
-        const double detail = SmoothStep(3, 14, row);
+        const double detail = SmoothStep(kCrownRow, kCrownRow + 12, row);
         for (int x = 0; x < paint::kSize; x++) {
             const double column = x + 0.5;
             const double mottle = paint::Fractal(column, row, 32, 3, seed) - 0.5;
@@ -118,7 +118,8 @@ void ShadeEyeSockets(Canvas &canvas, const Look &look) {
 void ShadeFaceSides(Canvas &canvas, const Look &look) {
     Shade(canvas, look, Field([](double c, double r) {
               const double d = std::fabs(c - kFrontColumn);
-              return SmoothStep(22, 38, d) * SmoothStep(kHairlineRow, kBrowRow, r) *
+              return SmoothStep(kBrowOuter, EarFrontDistance() - 1, d) *
+                     SmoothStep(kHairlineRow, kBrowRow, r) *
                      SmoothStep(kJawBottomRow + 4, kMouthRow, r);
           }),
           0.16);

@@ -71,7 +71,8 @@ Picture PaintStrands(const HairStyle &style, const hair::Look &look, const paint
     for (int y = 0; y < paint::kSize; y++) {
         const double row = y + 0.5;
         // Roots darker at the crown, where the hair is densest.
-        const double roots = 0.72 + 0.28 * SmoothStep(0, 9, row);
+        const double roots =
+            0.72 + 0.28 * SmoothStep(layout::kCrownRow - 2, layout::kCrownRow + 7, row);
         const double sheenBand = std::exp(-std::pow((row - look.sheenRow) / look.sheenWidth, 2));
         for (int x = 0; x < paint::kSize; x++) {
             const double column = x + 0.5;

@@ -5,15 +5,16 @@
 #define FACEPACK_TEXTURES_HAIR_H
 
 #include "catalogue.h"
+#include "texture_layout.h"
 #include "textures_strands.h"
 
 namespace facepack::hair {
 
 struct Look {
     strands::Flow flow = [](double, double) { return strands::Direction{0, 1}; };
-    double grain = 1.0;    // texels across a strand
-    double length = 10;    // texels a strand's grain is smeared over
-    double sheenRow = 22;  // the band where the hair shines
+    double grain = 1.0;  // texels across a strand
+    double length = 10;  // texels a strand's grain is smeared over
+    double sheenRow = (layout::kCrownRow + layout::kHairlineRow) / 2;  // where it shines
     double sheenWidth = 7;
     double clumping = 0.3;    // how strongly strands gather into locks
     double contrast = 1;      // between strands

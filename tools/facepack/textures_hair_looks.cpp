@@ -16,7 +16,7 @@ double Backness(double column) {
 namespace {
 
 // A side parting, on the head's right (the viewer's left), above the eye.
-constexpr double kPartingColumn = 50;
+constexpr double kPartingColumn = layout::kEyeColumnRight;
 // A bun at the back of the crown, on the seam, where the bun style's wig
 // raises its round.
 constexpr double kBunRow = 30;

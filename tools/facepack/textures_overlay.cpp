@@ -114,7 +114,8 @@ Overlay Freckles() {
     paint::Random random(4005);
     const Coverage spots = paint::Rasterise([&](cairo_t *cr) {
         for (int k = 0; k < 900; k++) {
-            const double x = random.Range(30, 98), y = random.Range(58, 88);
+            const double x = random.Range(kEyeColumnRight - 14, kEyeColumnLeft + 14);
+            const double y = random.Range(kEyeRow - 2, kMouthRow - 3);
             const double chance = random.Next(), size = random.Next(), strength = random.Next();
             const int xi = static_cast<int>(x), yi = static_cast<int>(y);
             if (chance > 0.5 * area[static_cast<size_t>(yi) * paint::kSize + xi]) continue;

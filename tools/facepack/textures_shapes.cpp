@@ -49,8 +49,8 @@ void EyeOpening(cairo_t *cr, int side) {
     cairo_close_path(cr);
 }
 
-// The band along a curve from `below` under it to `above` over it (both
-// functions of the curve's parameter; "over" is toward smaller rows).
+// The curve sampled, each sample moved along its normal turned up (toward
+// row 0) by above(t), then back along the other edge by below(t).
 paint::Coverage Band(const Cubic &curve, const std::function<double(double)> &above,
                      const std::function<double(double)> &below) {
     constexpr int kSteps = 24;
