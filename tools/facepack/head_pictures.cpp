@@ -95,31 +95,68 @@ void Project(const Vec3 &p, int size, double degrees, double *x, double *y) {
     *y = (0.6 - p.x) / 0.8 * size;
 }
 
+// The vertex numbers a picture centres on, as inclusive ranges (not all of
+// them used by the topology): the left eye
+// area, both, and the nose tip, nose bridge, mouth, jaw and chin sets of
+// the deformation, both halves.
+enum class Feature { LeftEye, Eyes, NoseTip, Bridge, Mouth, Jaw, Chin };
+
+std::vector<int> FeatureVertices(Feature feature) {
+    static const std::vector<std::vector<int>> ranges = {
+        {128, 134, 138, 161, 164, 166, 172, 222, 288, 292},
+        {128, 134, 138, 161, 164, 166, 172, 222, 288, 292, 428, 434, 438, 461, 464, 466, 472,
+         522, 588, 592},
+        {74, 94, 374, 394},
+        {97, 99, 109, 110, 126, 127, 397, 399, 409, 410, 426, 427},
+        {41, 44, 49, 73, 341, 344, 349, 373},
+        {7, 10, 12, 13, 15, 15, 17, 22, 24, 30, 307, 310, 312, 313, 315, 315, 317, 322, 324, 330},
+        {11, 18, 23, 25, 311, 318, 323, 325},
+    };
+    std::vector<int> vertices;
+    const std::vector<int> &pairs = ranges[static_cast<int>(feature)];
+    for (size_t k = 0; k + 1 < pairs.size(); k += 2) {
+        for (int v = pairs[k]; v <= pairs[k + 1]; v++) vertices.push_back(v);
+    }
+    return vertices;
+}
+
 // One slider end of the fine-tune panel: the picture's name, the
-// parameter, which end, the vertex the picture centres on, the side of the
-// square shown (model units) and the turn.
+// parameter, which end, the feature the picture centres on, the side of
+// the square shown (model units) and the turn.
 struct SliderEnd {
     const char *name;
     int parameter;
     bool maximum;
-    int centre;
+    Feature feature;
     double side;
     double degrees;
 };
 
 const SliderEnd kSliderEnds[] = {
-    {"EyebrowZOffsetDown", 2, false, 295, 0.16, 0},  {"EyebrowZOffsetUp", 2, true, 295, 0.16, 0},
-    {"EyeballYOffsetIn", 29, false, 0, 0.30, 0},     {"EyeballYOffsetOut", 29, true, 0, 0.30, 0},
-    {"EyeballYScaleIn", 5, false, 295, 0.16, 0},     {"EyeballYScaleOut", 5, true, 295, 0.16, 0},
-    {"EyeballZOffsetDown", 6, false, 295, 0.16, 0},  {"EyeballZOffsetUp", 6, true, 295, 0.16, 0},
-    {"NoseTipYScaleIn", 10, false, 87, 0.2, 0},      {"NoseTipYScaleOut", 10, true, 87, 0.2, 0},
-    {"NoseBridgeYScaleIn", 11, false, 98, 0.2, 0},   {"NoseBridgeYScaleOut", 11, true, 98, 0.2, 0},
-    {"NoseTipXOffsetIn", 26, false, 87, 0.22, 70},   {"NoseTipXOffsetOut", 26, true, 87, 0.22, 70},
-    {"NoseTipZOffsetDown", 27, false, 87, 0.2, 40},  {"NoseTipZOffsetUp", 27, true, 87, 0.2, 40},
-    {"MouthYScaleIn", 12, false, 45, 0.2, 0},        {"MouthYScaleOut", 12, true, 45, 0.2, 0},
-    {"JawYScaleIn", 19, false, 23, 0.42, 0},         {"JawYScaleOut", 19, true, 23, 0.42, 0},
-    {"ChinXOffsetIn", 31, false, 23, 0.26, 70},      {"ChinXOffsetOut", 31, true, 23, 0.26, 70},
-    {"ChinZOffsetDown", 32, false, 23, 0.26, 40},    {"ChinZOffsetUp", 32, true, 23, 0.26, 40},
+    {"EyebrowZOffsetDown", 2, false, Feature::LeftEye, 0.16, 0},
+    {"EyebrowZOffsetUp", 2, true, Feature::LeftEye, 0.16, 0},
+    {"EyeballYOffsetIn", 29, false, Feature::Eyes, 0.30, 0},
+    {"EyeballYOffsetOut", 29, true, Feature::Eyes, 0.30, 0},
+    {"EyeballYScaleIn", 5, false, Feature::LeftEye, 0.16, 0},
+    {"EyeballYScaleOut", 5, true, Feature::LeftEye, 0.16, 0},
+    {"EyeballZOffsetDown", 6, false, Feature::LeftEye, 0.16, 0},
+    {"EyeballZOffsetUp", 6, true, Feature::LeftEye, 0.16, 0},
+    {"NoseTipYScaleIn", 10, false, Feature::NoseTip, 0.18, 0},
+    {"NoseTipYScaleOut", 10, true, Feature::NoseTip, 0.18, 0},
+    {"NoseBridgeYScaleIn", 11, false, Feature::Bridge, 0.18, 0},
+    {"NoseBridgeYScaleOut", 11, true, Feature::Bridge, 0.18, 0},
+    {"NoseTipXOffsetIn", 26, false, Feature::NoseTip, 0.22, 70},
+    {"NoseTipXOffsetOut", 26, true, Feature::NoseTip, 0.22, 70},
+    {"NoseTipZOffsetDown", 27, false, Feature::NoseTip, 0.2, 40},
+    {"NoseTipZOffsetUp", 27, true, Feature::NoseTip, 0.2, 40},
+    {"MouthYScaleIn", 12, false, Feature::Mouth, 0.18, 0},
+    {"MouthYScaleOut", 12, true, Feature::Mouth, 0.18, 0},
+    {"JawYScaleIn", 19, false, Feature::Jaw, 0.36, 0},
+    {"JawYScaleOut", 19, true, Feature::Jaw, 0.36, 0},
+    {"ChinXOffsetIn", 31, false, Feature::Chin, 0.24, 70},
+    {"ChinXOffsetOut", 31, true, Feature::Chin, 0.24, 70},
+    {"ChinZOffsetDown", 32, false, Feature::Chin, 0.24, 40},
+    {"ChinZOffsetUp", 32, true, Feature::Chin, 0.24, 40},
 };
 
 constexpr int kFineTuneSize = 56;
@@ -146,14 +183,24 @@ std::vector<Picture> FineTunePictures(const HeadScene &scene) {
         shaped.parameters = {{end.parameter, SliderValue(end.parameter, end.maximum)}};
         const Picture frame = scene.Render(shaped, kRenderSize, end.degrees, "");
         // Centred on the neutral head's feature, so that the two ends of a
-        // slider show the same square of the view.
+        // slider show the same square of the view, kept inside the frame.
         const std::vector<Vec3> neutral = scene.Positions(look);
+        const std::vector<bool> &used = HeadTopology().used;
+        Vec3 centre{0, 0, 0};
+        int count = 0;
+        for (int v : FeatureVertices(end.feature)) {
+            if (!used[v]) continue;
+            centre.x += neutral[v].x, centre.y += neutral[v].y, centre.z += neutral[v].z;
+            count++;
+        }
+        centre = {centre.x / count, centre.y / count, centre.z / count};
         double x, y;
-        Vec3 centre = neutral[end.centre];
-        if (end.centre == 0) centre = neutral[295], centre.y = 0;
         Project(centre, kRenderSize, end.degrees, &x, &y);
-        pictures.push_back(Crop(frame, x, y, end.side / 0.8 * kRenderSize, kFineTuneSize,
-                                std::string(end.name) + ".bmp"));
+        const double side = end.side / 0.8 * kRenderSize;
+        x = std::clamp(x, side / 2, kRenderSize - side / 2);
+        y = std::clamp(y, side / 2, kRenderSize - side / 2);
+        pictures.push_back(
+            Crop(frame, x, y, side, kFineTuneSize, std::string(end.name) + ".bmp"));
     }
     return pictures;
 }
