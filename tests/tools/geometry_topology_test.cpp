@@ -77,7 +77,9 @@ TEST(GeometryTopology, FeaturesSitWhereTheTexturePaintsThem) {
     EXPECT_NEAR(Row(t, 23), kChinRow, 0.6);
     EXPECT_NEAR(Row(t, 16), kJawBottomRow, 1e-9);
     EXPECT_DOUBLE_EQ(Row(t, kCrownVertex), kCrownRow);
-    EXPECT_DOUBLE_EQ(Row(t, kNeckCapVertex), kNeckBottomRow);
+    // The neck cut takes the texture's last row: row 128 would wrap to the
+    // crown's row 0.
+    EXPECT_DOUBLE_EQ(Row(t, kNeckCapVertex), kNeckBottomRow - 0.5);
     bool hairline = false;  // a row of vertices along the hairline
     for (int v = 0; v < t.vertexCount; v++) {
         if (t.used[v] && t.u[v] == 0.5 && Row(t, v) == kHairlineRow) hairline = true;

@@ -56,7 +56,9 @@ Topology MakeTopology() {
     // Texture coordinates: the left half at columns 64 + d, its mirror at
     // 64 - d; back seam vertices (d = 64) at u = 0.
     for (const Site &site : sites) {
-        const double row = site.r / 128.0;
+        // The neck cut's row 128 would be v = 1, which a repeating texture
+        // wraps to row 0 at the crown: it takes the texture's last row.
+        const double row = std::min(site.r, 127.5) / 128.0;
         double u = (64.0 + site.d) / 128.0;
         if (site.centre) u = site.d > 32 ? 0.0 : 0.5;
         topology.used[site.number] = true;
