@@ -104,7 +104,9 @@ TEST(GeometryTopology, SeamRunsDownTheBackCentreLine) {
     EXPECT_EQ(static_cast<int>(twins.size()), back);
     const Topology merged = WithSeamTwins(t);
     for (const SeamTwin &twin : twins) {
-        EXPECT_FALSE(t.used[twin.twin]) << "twin slot taken: " << twin.twin;
+        // A slot beyond the topology's arrays is free too.
+        EXPECT_TRUE(twin.twin >= t.vertexCount || !t.used[twin.twin])
+            << "twin slot taken: " << twin.twin;
         EXPECT_EQ(merged.u[twin.twin], 1.0);
         EXPECT_EQ(merged.v[twin.twin], t.v[twin.vertex]);
         EXPECT_FALSE(twin.triangles.empty());
