@@ -205,34 +205,35 @@ std::vector<Picture> FineTunePictures(const HeadScene &scene) {
     return pictures;
 }
 
-std::vector<Look> SampleLooks(int count) {
-    // Heads, wigs, faces and colours taken in turn, with matching sexes and
-    // ages where the catalogue allows.
-    std::vector<Look> looks;
-    const auto &heads = Heads();
+Look LookOf(int head, int variant) {
+    // The head's own kind of wigs and faces, taken in turn.
+    const HeadSpec &spec = Heads()[head];
     const auto &styles = HairStyles();
-    const auto &faces = Faces();
-    for (int k = 0; static_cast<int>(looks.size()) < count; k++) {
-        const HeadSpec &head = heads[k % heads.size()];
-        Look look;
-        look.head = k % static_cast<int>(heads.size());
-        for (int s = 0; s < static_cast<int>(styles.size()); s++) {
-            const HairStyle &style = styles[(s + k) % styles.size()];
-            if (style.sex == head.sex && style.age == head.age) {
-                look.wig = (s + k) % static_cast<int>(styles.size());
-                break;
-            }
+    Look look;
+    look.head = head;
+    std::vector<int> matching;
+    for (int s = 0; s < static_cast<int>(styles.size()); s++) {
+        if (styles[s].sex == spec.sex && styles[s].age == spec.age) matching.push_back(s);
+    }
+    look.wig = matching[(head + variant) % matching.size()];
+    const HairStyle &style = styles[look.wig];
+    look.colour = style.colours[(head + variant) % style.colours.size()];
+    for (const FaceSpec &face : Faces()) {
+        if (face.sex == spec.sex && face.age == spec.age &&
+            static_cast<int>(face.complexion) == (head + variant) % 3) {
+            look.face = FaceFile(face);
         }
-        const HairStyle &style = styles[look.wig];
-        look.colour = style.colours[k % style.colours.size()];
-        for (const FaceSpec &face : faces) {
-            if (face.sex == head.sex && face.age == head.age &&
-                static_cast<int>(face.complexion) == k % 3) {
-                look.face = FaceFile(face);
-            }
-        }
-        if (!style.overlays.empty() && k % 3 == 1) look.overlay = style.overlays.front();
-        looks.push_back(look);
+    }
+    if (!style.overlays.empty() && variant % 2 == 1) {
+        look.overlay = style.overlays[variant / 2 % style.overlays.size()];
+    }
+    return look;
+}
+
+std::vector<Look> SampleLooks(int count) {
+    std::vector<Look> looks;
+    for (int k = 0; k < count; k++) {
+        looks.push_back(LookOf(k % static_cast<int>(Heads().size()), k));
     }
     return looks;
 }

@@ -54,7 +54,10 @@ std::vector<Picture> FineTunePictures(const HeadScene &scene);
 // head at both ends of a slider.
 std::vector<Picture> TutorialPictures(const HeadScene &scene);
 
-// A few varied looks, for the grid pictures and the contact sheets.
+// Look number `variant` of a head: one of the wigs and faces made for its
+// sex and age, with an overlay every other time.
+Look LookOf(int head, int variant);
+// Varied looks of the heads in turn, for the grid pictures.
 std::vector<Look> SampleLooks(int count);
 
 }  // namespace facepack

@@ -94,11 +94,10 @@ std::vector<std::string> WriteContactSheets(const std::string &folder) {
     // Every head with four looks: its own wigs and textures in turn.
     std::vector<Picture> renders;
     std::vector<Cell> cells;
-    const std::vector<Look> looks = SampleLooks(static_cast<int>(Heads().size()) * 4);
-    renders.reserve(looks.size() + 64);
-    for (size_t k = 0; k < looks.size(); k++) {
-        Look look = looks[k];
-        look.head = static_cast<int>(k / 4);
+    const int looks = static_cast<int>(Heads().size()) * 4;
+    renders.reserve(looks + 64);
+    for (int k = 0; k < looks; k++) {
+        const Look look = LookOf(k / 4, k % 4);
         renders.push_back(scene.Render(look, 128, (k % 4 == 3) ? 35 : 0, ""));
         cells.push_back({&renders.back(), std::string(Heads()[look.head].name) + " " +
                                               HairStyles()[look.wig].name});

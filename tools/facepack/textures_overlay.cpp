@@ -98,7 +98,7 @@ Overlay Stubble() {
 }
 
 Overlay Freckles() {
-    Canvas colour({0.48f, 0.26f, 0.14f});
+    Canvas colour({0.58f, 0.34f, 0.20f});
     for (int y = 0; y < paint::kSize; y++) {
         for (int x = 0; x < paint::kSize; x++)
             colour.At(x, y) = paint::Scale(colour.At(x, y), 0.8 + 0.3 * paint::Hash01(x, y, 4004));
@@ -110,17 +110,18 @@ Overlay Freckles() {
                                   6);
     });
     const Coverage area = paint::Maximum(paint::Scaled(cheeks, 1.3), nose);
-    // Freckles are small round spots, some a little larger and paler.
+    // Freckles are small faint spots, some a little larger and paler;
+    // dense or strong ones run together into blotches at the grid's size.
     paint::Random random(4005);
     const Coverage spots = paint::Rasterise([&](cairo_t *cr) {
-        for (int k = 0; k < 900; k++) {
+        for (int k = 0; k < 800; k++) {
             const double x = random.Range(kEyeColumnRight - 14, kEyeColumnLeft + 14);
             const double y = random.Range(kEyeRow - 2, kMouthRow - 3);
             const double chance = random.Next(), size = random.Next(), strength = random.Next();
             const int xi = static_cast<int>(x), yi = static_cast<int>(y);
             if (chance > 0.5 * area[static_cast<size_t>(yi) * paint::kSize + xi]) continue;
-            cairo_set_source_rgba(cr, 1, 1, 1, 0.6 + 0.4 * strength);
-            cairo_arc(cr, x, y, 0.5 + 0.35 * size, 0, 2 * M_PI);
+            cairo_set_source_rgba(cr, 1, 1, 1, 0.4 + 0.3 * strength);
+            cairo_arc(cr, x, y, 0.5 + 0.25 * size, 0, 2 * M_PI);
             cairo_fill(cr);
         }
     });
