@@ -21,6 +21,8 @@ foreach script {
     libface/image.tcl libface/bytes.tcl libface/file.tcl
     libface/vertices.tcl libface/ge.tcl libface/landmarks.tcl
     lib/facepack.tcl lib/render.tcl lib/random.tcl
+    lib/buttonmap.tcl lib/trace.tcl lib/balloon.tcl lib/tutorial.tcl
+    lib/winico.tcl
 } {
     set scriptFile [file join $env(SCRIPTS_DIR) $script]
     if {[file exists $scriptFile]} {
