@@ -44,7 +44,7 @@ namespace eval ::buttonmap {
         mouth    {ChinButtonOff ChinButtonOver ChinButtonOn ChinButtonDis}
         explore  {ExploreOff    ExploreOver    ExploreOn    ExploreDis}
     }
-    # Loaded photos, keyed NAME-STATE, shared by all buttons named NAME.
+    # Loaded photos by picture base name, shared by all buttons using them.
     variable photos
     array set photos {}
 }
@@ -69,16 +69,17 @@ proc buttonmap {w text {special 0}} {
     }
 }
 
-# The photo of button NAME in STATE, loaded on first use.
+# The photo of button NAME in STATE, loaded on first use. Photos are kept
+# by picture, so a picture two states share is loaded once.
 proc ::buttonmap::photo {name state} {
     variable table
     variable states
     variable photos
-    if {![info exists photos($name-$state)]} {
-        set base [lindex $table($name) [lsearch -exact $states $state]]
-        set photos($name-$state) [image create photo -file [picture-file $base]]
+    set base [lindex $table($name) [lsearch -exact $states $state]]
+    if {![info exists photos($base)]} {
+        set photos($base) [image create photo -file [picture-file $base]]
     }
-    return $photos($name-$state)
+    return $photos($base)
 }
 
 # The file of picture BASE in the program folder.
