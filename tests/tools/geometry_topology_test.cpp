@@ -65,8 +65,14 @@ TEST(GeometryTopology, FeaturesSitWhereTheTexturePaintsThem) {
     EXPECT_NEAR(Column(t, 181), kEyeColumnLeft + kEyeHalfWidth, 1e-9);  // outer corner
     EXPECT_NEAR(Row(t, 172), kEyeRow - kEyeHalfHeight, 1e-9);           // upper lid
     EXPECT_NEAR(Row(t, 177), kEyeRow + kEyeHalfHeight, 1e-9);           // lower lid
+    // The brow head and the three that follow it hold the brow's inner half.
     EXPECT_NEAR(Row(t, 149), kBrowRow, 1);
-    EXPECT_NEAR(Column(t, 149) - kFrontColumn, kBrowInner, 1);
+    const double browMiddle = (kBrowInner + kBrowOuter) / 2;
+    EXPECT_GT(Column(t, 149) - kFrontColumn, kBrowInner);
+    EXPECT_LT(Column(t, 149) - kFrontColumn, browMiddle);
+    EXPECT_NEAR(Column(t, 144) - kFrontColumn, browMiddle, 1);
+    EXPECT_LT(Row(t, 150), kBrowRow - 1);
+    EXPECT_GT(Row(t, 288), kBrowRow + 1);
     EXPECT_DOUBLE_EQ(Row(t, 100), kNoseTipRow);
     EXPECT_DOUBLE_EQ(Column(t, 100), kFrontColumn);
     EXPECT_NEAR(Row(t, 83), kNostrilRow, 0.6);  // the nostril between 83 and 84

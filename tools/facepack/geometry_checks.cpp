@@ -163,7 +163,7 @@ void CheckFeatures(const Topology &t, const std::string &name, const std::vector
         if (Distance(p[v], p[100]) > 0.14) fail(Format("nose vertex %g far from the nose tip", v));
     }
     for (int v : MovedBy(p, 3, 30)) {
-        if (Distance(p[v], p[v < 300 ? 149 : 449]) > 0.03) fail(Format("brow vertex %g far from the brow head", v));
+        if (Distance(p[v], p[v < 300 ? 149 : 449]) > 0.05) fail(Format("brow vertex %g far from the brow head", v));
     }
     for (int v : MovedBy(p, 11, 1.5)) {
         if (Distance(p[v], p[125]) > 0.06 || p[v].x > eyeLine) fail(Format("bridge vertex %g off the bridge", v));

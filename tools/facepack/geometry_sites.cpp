@@ -167,19 +167,22 @@ Layout MakeLayout() {
     for (const auto &[number, degrees] : iris) ellipse(number, degrees, 3.0, 3.0, 1.5, 1.5);
     for (int k = 0; k < 12; k++) ellipse(190 + k, 30.0 * k, 9.5, 8.0, 4.6, 4.0);
     // The brow: 149 its head, 144 beside it, 150 above and 288 below.
-    at(149, 7, 54.5);
-    at(144, 10.5, 54);
-    at(145, 13.5, 53.7);
-    at(146, 17.2, 53.8);
-    at(147, 20.8, 54.2);
+    // The four that eyebrow separation moves span the brow's inner half,
+    // so the painted brow moves with them; 149 is the innermost of them
+    // and nothing static lies near it inward, so it never crosses an edge.
+    at(149, 8.5, 54.6);
+    at(144, 14.5, 53.8);
+    at(145, 17.5, 53.6);
+    at(146, 20, 53.8);
+    at(147, 22, 54.3);
     at(148, 23.3, 55.8);
-    at(150, 7.2, 51.2);
-    at(151, 11.2, 50.8);
-    at(152, 14.5, 50.6);
-    at(153, 18.5, 50.8);
-    at(154, 21.5, 51.6);
+    at(150, 12.5, 51);
+    at(151, 15.5, 50.7);
+    at(152, 17.9, 50.6);
+    at(153, 20.3, 50.8);
+    at(154, 22.3, 51.6);
     at(138, 24.8, 54.5);
-    at(288, 6.9, 56.8);
+    at(288, 6.8, 57);
     at(139, 25.8, 58.5);
     at(140, 26.4, 61.8);
     at(141, 25.8, 64.8);
