@@ -8,7 +8,8 @@
 # the item that far past the right or bottom edge of the last item of the
 # same kind, so a column of paragraphs needs no arithmetic. Pictures are
 # Tutorial/NAME.bmp or else ui/NAME.bmp in the program folder top(truedir);
-# the text colour is top(option-tk-tutorial-fg).
+# the text colour is top(option-tk-tutorial-fg). The window takes the
+# program's icon through set-winico (winico.tcl, sourced beside this file).
 
 package provide Tutorial 0.1
 
