@@ -18,7 +18,7 @@ CMAKE_BUILD_TYPE ?= RelWithDebInfo
 PACKAGES = cmake make g++ clang libclang-rt-14-dev tcl8.6 tk8.6 tcl8.6-dev tk8.6-dev \
 	libx11-dev xvfb xauth util-linux libgtest-dev libbenchmark-dev \
 	python3 python3-pil python3-numpy imagemagick libosmesa6-dev \
-	pkg-config libcairo2-dev libeigen3-dev libcgal-dev fonts-dejavu-core
+	pkg-config libcairo2-dev libeigen3-dev libcgal-dev fonts-dejavu-core x11-utils xdotool
 
 .PHONY: setup configure build run test test-main test-sanitize bench fuzz sheet clean
 
