@@ -14,17 +14,20 @@ FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 CMAKE_BUILD_TYPE ?= RelWithDebInfo
 
-# Everything the build, the tests and the benchmarks need.
-PACKAGES = cmake make g++ clang libclang-rt-14-dev tcl8.6 tk8.6 tcl8.6-dev tk8.6-dev \
-	libx11-dev xvfb xauth util-linux libgtest-dev libbenchmark-dev \
-	python3 python3-pil python3-numpy imagemagick libosmesa6-dev \
-	pkg-config libcairo2-dev libeigen3-dev libcgal-dev fonts-dejavu-core x11-utils xdotool
+# What building and running the program needs.
+RUN_PACKAGES = cmake make g++ pkg-config tcl8.6 tk8.6 tcl8.6-dev tk8.6-dev libx11-dev \
+	libcairo2-dev libeigen3-dev libcgal-dev fonts-dejavu-core
 
-.PHONY: setup configure build run test test-main test-sanitize bench fuzz sheet clean
+# What the tests, the benchmarks and the fuzzers need besides.
+TEST_PACKAGES = clang libclang-rt-14-dev xvfb xauth util-linux libgtest-dev libbenchmark-dev \
+	python3 python3-pil python3-numpy imagemagick libosmesa6-dev x11-utils xdotool
 
-setup:
+.PHONY: setup setup-run configure build program run test test-main test-sanitize bench fuzz sheet clean
+
+# install-packages PACKAGES: installs those of PACKAGES that are missing.
+define install-packages
 	@missing=""; \
-	for p in $(PACKAGES); do \
+	for p in $(1); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'ok installed' || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
@@ -33,6 +36,13 @@ setup:
 	  $$sudo apt-get update -qq && \
 	  DEBIAN_FRONTEND=noninteractive $$sudo apt-get install -y -qq --no-install-recommends $$missing; \
 	fi
+endef
+
+setup:
+	$(call install-packages,$(RUN_PACKAGES) $(TEST_PACKAGES))
+
+setup-run:
+	$(call install-packages,$(RUN_PACKAGES))
 
 configure: setup
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(CMAKE_BUILD_TYPE)
@@ -40,7 +50,12 @@ configure: setup
 build: configure
 	cmake --build $(BUILD) -j$(JOBS)
 
-run: build
+# The program alone: quick on a new machine.
+program: setup-run
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(CMAKE_BUILD_TYPE)
+	cmake --build $(BUILD) -j$(JOBS) --target program
+
+run: program
 	$(BUILD)/quorvel/quorvel
 
 test: test-main test-sanitize
