@@ -31,10 +31,6 @@ foreach script {
 }
 unset script
 
-# Closing the main window at any time ends the program, also before the
-# shell's own event loop takes over.
-bind . <Destroy> {if {![winfo exists .]} exit}
-
 # Reports a start-up failure in a message box naming what failed, and ends.
 proc startup-failure {what message} {
     catch {wm withdraw .}
@@ -111,11 +107,14 @@ if {[info exists env(TESSAR_DATA)] && $env(TESSAR_DATA) ne ""} {
     set top(skindir) [file join $env(TESSAR_DATA) GameData Skins]
 }
 
-# Closing the main window ends any open panel as Cancel, then the program.
+# Closing the main window ends any open panel as Cancel, then the program
+# at once: nothing is written while events run, so no file is left half
+# written, and no later step of a grid operation or of the start-up meets
+# a window that is gone.
 wm protocol . WM_DELETE_WINDOW {
     set top(closed) 1
     set top(sre-done) 0
-    destroy .
+    exit
 }
 
 set packFile [file join $top(truedir) faces face-pack-data.tcl]
@@ -447,6 +446,9 @@ proc face-rebuild {i j} {
     }
     face-abort-if-closed
     gleReadImage 0 0 $top($cell-image)
+    # The view keeps no script of a record that may be freed before the
+    # view draws again.
+    .main.g.g configure -display $top(option-gl-clearcolor)
     face-abort-if-closed
     if {[info exists top($cell-thumb)]} {
         $top($cell-thumb) copy $top($cell-image) -subsample 2 2
@@ -679,6 +681,9 @@ proc sre-hide {sub} {
     if {$top(option-$sub-selector) && [winfo exists .select]} {
         grid forget .select
     }
+    # The head view keeps no script of a record that may be freed before
+    # it draws again.
+    head-shot-clear
     grid forget .head
     head-shot-bind <ButtonPress-3> {}
     grid forget .$sub
