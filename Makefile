@@ -3,6 +3,8 @@
 #   make test    installs what is missing, builds, runs every test (the C++
 #                tests a second time with AddressSanitizer and UBSan)
 #   make bench   installs what is missing, builds, runs the benchmarks
+#   make soak    builds, then makes SOAK_PICKS picks through the program under
+#                a private X server, reporting its memory and what it holds
 #   make fuzz    builds the fuzz targets with clang, runs each FUZZ_SECONDS
 #   make sheet   writes the face pack's contact sheets to build/sheets and
 #                small copies of them to docs/sheets
@@ -11,6 +13,7 @@ BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
+SOAK_PICKS ?= 500
 JOBS ?= $(shell nproc)
 CMAKE_BUILD_TYPE ?= RelWithDebInfo
 
@@ -20,9 +23,9 @@ RUN_PACKAGES = cmake make g++ pkg-config tcl8.6 tk8.6 tcl8.6-dev tk8.6-dev libx1
 
 # What the tests, the benchmarks and the fuzzers need besides.
 TEST_PACKAGES = clang libclang-rt-14-dev xvfb xauth util-linux libgtest-dev libbenchmark-dev \
-	python3 python3-pil python3-numpy imagemagick libosmesa6-dev x11-utils xdotool
+	python3 python3-pil python3-numpy imagemagick libosmesa6-dev x11-utils xdotool libxtst-dev
 
-.PHONY: setup setup-run configure build program run test test-main test-sanitize bench fuzz sheet clean
+.PHONY: setup setup-run configure build program run test test-main test-sanitize bench soak fuzz sheet clean
 
 # install-packages PACKAGES: installs those of PACKAGES that are missing.
 define install-packages
@@ -71,6 +74,9 @@ test-sanitize: setup
 bench: build
 	cmake --build $(BUILD) -j$(JOBS) --target benchmarks
 	sh $(BUILD)/bench/run-benchmarks.sh
+
+soak: build
+	tests/with-xvfb.sh tclsh8.6 bench/soak.tcl $(BUILD)/quorvel bench/app-hooks.tcl $(SOAK_PICKS)
 
 fuzz: setup
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_FUZZ=ON
