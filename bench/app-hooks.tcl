@@ -3,7 +3,10 @@
 # folder. The program stays as it is; the hooks only watch it and answer.
 #
 # Events, one line each on standard output:
-#   grid                  a grid operation ended (main-enable returned)
+#   grid DRAW PREPARE     a grid operation ended (main-enable returned);
+#                         of its time, DRAW microseconds went to drawing the
+#                         cells (face-rebuild without face-render) and
+#                         PREPARE to deforming and texturing (face-render)
 #   shown                 the main window replaced the splash
 #   tune-render MICROS    a fine-tune re-render, from the call of
 #                         do-tune-render to the end of the head view's redraw
@@ -23,6 +26,13 @@
 
 namespace eval ::apphooks {
     variable tuneStart 0
+    # Microseconds of the grid operation under way spent in face-rebuild and,
+    # within it, in face-render; when the running calls began (0 and "" when
+    # none runs).
+    variable rebuildMicros 0
+    variable renderMicros 0
+    variable rebuildStart 0
+    variable renderStart ""
 }
 
 proc ::apphooks::say {line} {
@@ -34,7 +44,10 @@ proc ::apphooks::say {line} {
 # runs: each gets its traces as soon as the program defines it.
 namespace eval ::apphooks {
     variable traces {
-        main-enable {leave {::apphooks::after-call grid}}
+        main-enable {leave ::apphooks::grid-done}
+        face-grid-begin {enter ::apphooks::grid-begins}
+        face-rebuild {enter ::apphooks::rebuild-begins leave ::apphooks::rebuild-ends}
+        face-render {enter ::apphooks::render-begins leave ::apphooks::render-ends}
         do-begin {leave {::apphooks::after-call shown}}
         do-tune {leave {::apphooks::after-call tune-done}}
         do-tune-render {enter ::apphooks::tune-render-begins leave ::apphooks::tune-render-ends}
@@ -65,6 +78,46 @@ trace add execution proc leave ::apphooks::on-proc-defined
 
 proc ::apphooks::after-call {event args} {
     say $event
+}
+
+proc ::apphooks::grid-begins {args} {
+    variable rebuildMicros 0
+    variable renderMicros 0
+}
+
+proc ::apphooks::rebuild-begins {args} {
+    variable rebuildStart [clock microseconds]
+}
+
+proc ::apphooks::rebuild-ends {args} {
+    variable rebuildStart
+    variable rebuildMicros
+    incr rebuildMicros [expr {[clock microseconds] - $rebuildStart}]
+    set rebuildStart 0
+}
+
+# Only the renders of the grid's cells count, not those of the head view.
+proc ::apphooks::render-begins {args} {
+    variable rebuildStart
+    variable renderStart
+    if {$rebuildStart != 0} {
+        set renderStart [clock microseconds]
+    }
+}
+
+proc ::apphooks::render-ends {args} {
+    variable renderStart
+    variable renderMicros
+    if {$renderStart ne ""} {
+        incr renderMicros [expr {[clock microseconds] - $renderStart}]
+        set renderStart ""
+    }
+}
+
+proc ::apphooks::grid-done {args} {
+    variable rebuildMicros
+    variable renderMicros
+    say "grid [expr {$rebuildMicros - $renderMicros}] $renderMicros"
 }
 
 proc ::apphooks::tune-render-begins {args} {

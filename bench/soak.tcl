@@ -185,22 +185,24 @@ try {
     stop-program
 }
 
-# The goal: memory under the limit, and no count that keeps growing: the
-# second half of the reports holds no more than the first half's peak
-# (panels and their pictures are made once, in the first half).
-proc column-peak {samples column} {
-    tcl::mathfunc::max {*}[lmap sample $samples {lindex $sample $column}]
+# The goal: memory under the limit, and no count that grows with the picks.
+# The counts move with what the grid shows (skins shared by faces with the
+# same head and wig); a leak lifts the whole second half of the reports
+# above the first half's peak (panels and their pictures are made once, in
+# the first half).
+proc column-extreme {which samples column} {
+    tcl::mathfunc::$which {*}[lmap sample $samples {lindex $sample $column}]
 }
-set peak [column-peak $samples 0]
+set peak [column-extreme max $samples 0]
 set reports [lrange $samples 1 end]
 set half [expr {[llength $reports] / 2}]
 set growing {}
 if {$half > 0} {
     foreach column {1 2 3 4} name {images skins procs refs} {
-        set early [column-peak [lrange $reports 0 $half-1] $column]
-        set late [column-peak [lrange $reports $half end] $column]
+        set early [column-extreme max [lrange $reports 0 $half-1] $column]
+        set late [column-extreme min [lrange $reports $half end] $column]
         if {$late > $early} {
-            lappend growing "$name ($early -> $late)"
+            lappend growing "$name (first half at most $early, second half at least $late)"
         }
     }
 }
