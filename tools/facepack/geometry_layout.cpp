@@ -7,8 +7,10 @@
 // fix which numbers may go where:
 //   0, 135-137, 162-171, 293, 296-299, 600s   static: forehead, scalp
 //   128-134, 138-161, 172-222, 288-292 + 295 eye area, brow, lids, pupil
-//   1-43, 667-670                            chin, jaw, under the jaw
-//   41-73, 287                               lips and mouth corners
+//   1-40, 667-670                            chin, jaw, under the jaw
+//   44-73, 287                               lips and mouth corners
+//                                            (41-43 unused: the chin pad
+//                                            meets the lower lip)
 //   71-100, 109, 110                         nose
 //   102-123                                  cheeks
 //   108-125, 223-286                         only chin-to-eye scaling:

@@ -83,10 +83,12 @@ Layout MakeLayout() {
     front.push_back(centre(50, 90.3, false));
     front.push_back(centre(49, 91.6, false));
     front.push_back(centre(67, 92.4, false));  // lower lip: edge, middle, border
-    front.push_back(centre(68, 94, false));
-    front.push_back(centre(69, 95.6, false));
-    front.push_back(centre(41, 97.5, false));   // below the lower lip
-    front.push_back(centre(11, 99.5, false));   // chin
+    front.push_back(centre(68, 93.5, false));
+    front.push_back(centre(69, 94.4, false));
+    // The chin pad (11-25) reaches right up to the lower lip's border with
+    // no static row between them, so that moving the pad turns the short
+    // band under the lip and shades it anew; 41-43 stay unused for that.
+    front.push_back(centre(11, 98.3, false));   // chin, just under the lip
     front.push_back(centre(23, 101.5, false));  // chin front: the jaw reference
     front.push_back(centre(14, 103.5, false));
     front.push_back(centre(16, 106, false));    // menton
@@ -222,8 +224,8 @@ Layout MakeLayout() {
         at(50 + 3 * k, lipColumns[k], 90.3);
         at(51 + 3 * k, lipColumns[k], 88.8);
         at(67 - 3 * k, lipColumns[k], 92.4);
-        at(68 - 3 * k, lipColumns[k], 94);
-        at(69 - 3 * k, lipColumns[k], 95.6);
+        at(68 - 3 * k, lipColumns[k], 93.5);
+        at(69 - 3 * k, lipColumns[k], 94.4);
     }
     at(58, 9, 92);
     at(59, 10.3, 92);
@@ -236,8 +238,6 @@ Layout MakeLayout() {
     at(287, 11.8, 89.2);
     at(44, 10.8, 95.2);
     at(45, 17, 92);  // the chin-to-mouth reference, level with the mouth
-    at(42, 4, 97.5);
-    at(43, 7.5, 97.3);
 
     // --- Cheeks below the eye line.
     at(113, 10.5, 70);
@@ -258,16 +258,17 @@ Layout MakeLayout() {
     at(118, 21.5, 92);
     at(107, 27, 92);  // the stronger jaw weight outside, where z is smaller
 
-    // --- Chin and jaw (chin-to-mouth set): chin front (11-25), jaw line
-    // (weights by distance from the chin), under the jaw.
-    at(12, 4, 99.8);
-    at(13, 8.5, 100.8);
-    at(24, 4.5, 101.8);
-    at(25, 9, 102.6);
+    // --- Chin and jaw (chin-to-mouth set): chin front (11-25) from under
+    // the lower lip to the menton, jaw line (weights by distance from the
+    // chin), under the jaw.
+    at(12, 4, 98.7);
+    at(13, 8, 100);
+    at(24, 4.5, 101.6);
+    at(25, 9, 102.4);
     at(15, 4.5, 104);
     at(18, 8.5, 104.6);
     at(17, 4.5, 106.2);
-    at(36, 11.3, 99.6);  // below the mouth corner
+    at(36, 11.8, 100.2);  // below the mouth corner
     at(46, 16.5, 97.8);
     at(47, 20.5, 97);
     at(48, 25.5, 96.5);
