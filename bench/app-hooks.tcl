@@ -11,7 +11,8 @@
 #   tune-render MICROS    a fine-tune re-render, from the call of
 #                         do-tune-render to the end of the head view's redraw
 #   tune-done             the fine-tune panel closed
-# Requests, one line each on standard input, answered with one line:
+# Requests, one line each on standard input, answered with one line that
+# starts with "= " (events may come between a request and its answer):
 #   sync                  "ok", once the event loop reads the request
 #   where WIDGET          "at X Y": the widget's centre on the screen
 #   slider SCALE          "at X Y VALUE": the scale's slider on the screen
@@ -140,7 +141,7 @@ proc ::apphooks::answer {} {
     if {[catch {request {*}$line} reply]} {
         set reply "error $reply"
     }
-    say $reply
+    say "= $reply"
 }
 
 proc ::apphooks::request {what args} {

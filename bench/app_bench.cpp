@@ -78,10 +78,12 @@ public:
         if (!process_->Started() || !process_->WaitFor("grid", kEventTimeout)) {
             return false;
         }
-        // The splash sits in the middle of the screen; a click ends it.
-        XTestPointer &pointer = Pointer();
-        pointer.MoveTo(pointer.ScreenWidth() / 2, pointer.ScreenHeight() / 2);
-        pointer.Click();
+        // A click on the splash ends it, unless its time ran out already.
+        std::vector<int> splash = Where("where .splash");
+        if (splash.size() >= 2) {
+            Pointer().MoveTo(splash[0], splash[1]);
+            Pointer().Click();
+        }
         return process_->WaitFor("shown", kEventTimeout) && Sync();
     }
 

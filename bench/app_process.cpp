@@ -78,6 +78,11 @@ AppProcess::~AppProcess() {
 }
 
 std::optional<std::string> AppProcess::NextLine(Clock::time_point deadline) {
+    if (!held_.empty()) {
+        std::string line = held_.front();
+        held_.pop_front();
+        return line;
+    }
     for (;;) {
         size_t end = pending_.find('\n');
         if (end != std::string::npos) {
@@ -112,9 +117,16 @@ std::optional<std::string> AppProcess::WaitFor(const std::string &event,
 }
 
 std::optional<std::string> AppProcess::Ask(const std::string &request) {
-    std::string line = request + "\n";
-    if (write(toProgram_, line.data(), line.size()) != static_cast<ssize_t>(line.size())) {
+    std::string sent = request + "\n";
+    if (write(toProgram_, sent.data(), sent.size()) != static_cast<ssize_t>(sent.size())) {
         return std::nullopt;
     }
-    return NextLine(Clock::now() + std::chrono::seconds(10));
+    Clock::time_point deadline = Clock::now() + std::chrono::seconds(10);
+    std::deque<std::string> events;
+    std::optional<std::string> line;
+    while ((line = NextLine(deadline)) && line->rfind("= ", 0) != 0) {
+        events.push_back(*line);
+    }
+    held_.insert(held_.end(), events.begin(), events.end());
+    return line ? std::optional<std::string>(line->substr(2)) : std::nullopt;
 }

@@ -8,6 +8,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <deque>
 #include <optional>
 #include <string>
 
@@ -44,7 +45,9 @@ public:
     // of other kinds passed over; nothing when none comes within timeout.
     std::optional<std::string> WaitFor(const std::string &event,
                                        std::chrono::milliseconds timeout);
-    // Sends a request and returns its answer line; nothing on a time-out.
+    // Sends a request and returns its answer (without the "= " that marks
+    // answers); nothing on a time-out. Events that come first are held for
+    // WaitFor.
     std::optional<std::string> Ask(const std::string &request);
 
 private:
@@ -54,6 +57,7 @@ private:
     int toProgram_ = -1;
     int fromProgram_ = -1;
     std::string pending_;
+    std::deque<std::string> held_;
     Clock::time_point startTime_;
 };
 

@@ -34,6 +34,7 @@ proc start-program {programFolder hooksFile} {
     set program(chan) [open |[list [file join $program(copy) quorvel] 2>@ stderr] r+]
     fconfigure $program(chan) -buffering line
     set program(pid) [pid $program(chan)]
+    set program(held) {}
 }
 
 proc stop-program {} {
@@ -42,9 +43,15 @@ proc stop-program {} {
     file delete -force $program(copy)
 }
 
-# The next line the program says, waiting at most eventSeconds.
+# The next line the program says, waiting at most eventSeconds; events
+# that came while a request waited for its answer come first.
 proc next-line {} {
     global program eventSeconds
+    if {[llength $program(held)]} {
+        set line [lindex $program(held) 0]
+        set program(held) [lrange $program(held) 1 end]
+        return $line
+    }
     fconfigure $program(chan) -blocking 0
     set deadline [expr {[clock milliseconds] + 1000 * $eventSeconds}]
     while {[gets $program(chan) line] < 0} {
@@ -69,15 +76,21 @@ proc wait-for {event} {
     }
 }
 
-# Sends a request and returns its answer.
+# Sends a request and returns its answer, holding back the events that
+# come first.
 proc ask {args} {
     global program
     puts $program(chan) $args
-    set line [next-line]
-    if {[lindex $line 0] eq "error"} {
-        error "request $args: $line"
+    set held {}
+    while {[string range [set line [next-line]] 0 1] ne "= "} {
+        lappend held $line
     }
-    return $line
+    set program(held) [concat $program(held) $held]
+    set answer [string range $line 2 end]
+    if {[lindex $answer 0] eq "error"} {
+        error "request $args: $answer"
+    }
+    return $answer
 }
 
 proc click-at {x y} {
@@ -152,9 +165,10 @@ proc report {picks started} {
 start-program $programFolder $hooksFile
 try {
     wait-for grid
-    # The splash sits in the middle of the screen; a click on it ends it.
-    lassign [exec xdotool getdisplaygeometry] width height
-    click-at [expr {$width / 2}] [expr {$height / 2}]
+    # A click on the splash ends it, unless its time ran out already.
+    if {![catch {ask where .splash} at]} {
+        click-at {*}[lrange $at 1 2]
+    }
     wait-for shown
     ask sync
 

@@ -15,12 +15,6 @@ XTestPointer::~XTestPointer() {
     if (display_ != nullptr) XCloseDisplay(display_);
 }
 
-int XTestPointer::ScreenWidth() const { return DisplayWidth(display_, DefaultScreen(display_)); }
-
-int XTestPointer::ScreenHeight() const {
-    return DisplayHeight(display_, DefaultScreen(display_));
-}
-
 void XTestPointer::MoveTo(int x, int y) {
     XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
     XSync(display_, False);

@@ -15,8 +15,6 @@ public:
     XTestPointer &operator=(const XTestPointer &) = delete;
 
     bool Ready() const { return display_ != nullptr; }
-    int ScreenWidth() const;
-    int ScreenHeight() const;
 
     // Moves the pointer to screen position x, y and waits until the server
     // has done so, so that a click timed next starts with the button.
