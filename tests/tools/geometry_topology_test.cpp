@@ -93,6 +93,23 @@ TEST(GeometryTopology, FeaturesSitWhereTheTexturePaintsThem) {
     EXPECT_TRUE(hairline);
 }
 
+// The chin pad meets the lower lip's border with no static row between
+// them: moving the chin then turns the band under the lip, which is what
+// shows a chin pushed forward or back.
+TEST(GeometryTopology, ChinPadMeetsTheLowerLip) {
+    const Topology &t = HeadTopology();
+    const std::set<int> chinPad = {11, 12, 13, 14, 15, 16, 17, 18, 23, 24, 25};
+    for (int border : {69, 66, 63}) {
+        for (const auto &tri : t.triangles) {
+            if (tri[0] != border && tri[1] != border && tri[2] != border) continue;
+            for (int v : tri) {
+                if (Row(t, v) <= Row(t, border)) continue;  // the lip itself
+                EXPECT_TRUE(chinPad.count(v) || v == 44) << v << " below lip border " << border;
+            }
+        }
+    }
+}
+
 TEST(GeometryTopology, SeamRunsDownTheBackCentreLine) {
     const Topology &t = HeadTopology();
     int front = 0, back = 0;
