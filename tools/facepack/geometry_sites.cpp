@@ -198,7 +198,7 @@ Layout MakeLayout() {
     // moving nose starts at the tip row, well below the bridge's row, so
     // the tip can rise without overtaking it.
     at(109, 2.6, 70);
-    at(110, 5.2, 70);
+    at(110, 5.2, 70.5);
     at(76, 2, 75);
     at(77, 4, 75);
     at(78, 5.8, 75);
@@ -240,40 +240,40 @@ Layout MakeLayout() {
     at(45, 17, 92);  // the chin-to-mouth reference, level with the mouth
 
     // --- Cheeks below the eye line.
-    at(113, 10.5, 70);
-    at(114, 15, 71.5);
+    at(113, 10.5, 70.6);
+    at(114, 15.8, 71.3);
     at(115, 20, 71.5);
     at(119, 24.5, 72.5);
-    at(116, 15.5, 76);
+    at(116, 16.2, 76.3);
     at(117, 20.5, 76);
     at(120, 25.5, 76);
     at(121, 30, 75.5);
-    at(102, 15.5, 82);
+    at(102, 15.5, 83);
     at(103, 20.5, 82);
-    at(122, 26, 81.5);
+    at(122, 26.5, 81);
     at(123, 30.5, 81.5);
     at(104, 20, 86);
     at(105, 22.5, 87);
-    at(106, 27.5, 87);
-    at(118, 21.5, 92);
+    at(106, 28, 87.5);
+    at(118, 22.5, 92.5);
     at(107, 27, 92);  // the stronger jaw weight outside, where z is smaller
 
     // --- Chin and jaw (chin-to-mouth set): chin front (11-25) from under
     // the lower lip to the menton, jaw line (weights by distance from the
     // chin), under the jaw.
     at(12, 4, 98.7);
-    at(13, 8, 100);
+    at(13, 7.5, 100.3);
     at(24, 4.5, 101.6);
     at(25, 9, 102.4);
     at(15, 4.5, 104);
     at(18, 8.5, 104.6);
     at(17, 4.5, 106.2);
-    at(36, 11.8, 100.2);  // below the mouth corner
+    at(36, 12.5, 100.2);  // below the mouth corner
     at(46, 16.5, 97.8);
     at(47, 20.5, 97);
     at(48, 25.5, 96.5);
     at(37, 13, 101.5);
-    at(19, 17, 101.5);
+    at(19, 16.5, 102);
     at(20, 21.5, 101);
     at(21, 26, 100.5);
     at(22, 30.5, 99);
@@ -287,7 +287,7 @@ Layout MakeLayout() {
     at(9, 17, 107.2);
     at(10, 21.5, 106.8);
     at(32, 26, 106);
-    at(33, 30.5, 104.8);
+    at(33, 30, 104.8);
     at(35, 33.5, 103);
     at(38, 34.5, 98.5);
     at(39, 35, 95);
@@ -296,7 +296,7 @@ Layout MakeLayout() {
     at(3, 13, 110.6);
     at(4, 18, 110.6);
     at(5, 24, 110);
-    at(6, 30, 108.2);
+    at(6, 31, 108.5);
 
     // --- Side of the face behind the cheek, in front of the ear.
     at(lowers.Take(), 35, 72);
