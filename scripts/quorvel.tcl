@@ -15,10 +15,8 @@ if {[catch {file readlink $argv0} top(truename)]} {
 } elseif {[file pathtype $top(truename)] eq "relative"} {
     set top(truename) [file join [file dirname $argv0] $top(truename)]
 }
-set top(truedir) [file dirname $top(truename)]
-if {$top(truedir) eq "."} {
-    set top(truedir) [pwd]
-}
+# Absolute, so that the files found through it stay found after the cd.
+set top(truedir) [file normalize [file dirname $top(truename)]]
 cd $top(truedir)
 
 foreach script {

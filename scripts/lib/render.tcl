@@ -41,6 +41,11 @@ namespace eval ::render {
     }
     # Caches of a skin record that name generated draw procs.
     variable proc-caches {proc mesh-proc sphere-proc sphere-mesh-proc}
+    # Merged skins of joined head and wig names, each holding a reference of
+    # the cache's own: a pack has few heads and wigs, and breeding brings
+    # the same pairs back again and again.
+    variable merges
+    array set merges {}
 }
 
 # ---------------------------------------------------------------------------
@@ -174,8 +179,30 @@ proc ::render::head-wig-merge {headfile wigfile} {
     set id [head-wig-name-join $headfile $wigfile]
     if {![skin-exists $id]} {
         merge-as $id $headfile $wigfile
+        keep-merge $id
     }
     return $id
+}
+
+# Keeps a merge of joined names for the session. A "face"N merge of files
+# whose names join no codes is never asked for again, so it lives only as
+# long as its records.
+proc ::render::keep-merge {id} {
+    variable merges
+    if {![string match face* $id]} {
+        set merges($id) 1
+        skin-incref $id
+    }
+}
+
+# Lets go of the kept merges (for a new face pack); those that records
+# still hold stay until they are deleted.
+proc ::render::forget-merges {} {
+    variable merges
+    foreach id [array names merges] {
+        unset merges($id)
+        skin-decref $id
+    }
 }
 
 # Makes the skin `id`, the merge of a head and a wig vertex file. The wig is fitted onto the head
@@ -374,6 +401,7 @@ proc ::render::render {face} {
         if {![skin-exists $base]} {
             merge-as $base $headfile $wigfile
             lappend made skin $base
+            keep-merge $base
         }
         set skin face[incr facecount]
         skin-copy $skin $skin $base
