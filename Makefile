@@ -93,7 +93,7 @@ sheet: build
 	cmake --build $(BUILD) --target sheet
 	mkdir -p docs/sheets
 	@for sheet in $(BUILD)/sheets/*.png; do \
-	  convert $$sheet -resize '900x>' -colors 255 docs/sheets/$$(basename $$sheet); \
+	  convert $$sheet -resize '640x>' -colors 64 -strip docs/sheets/$$(basename $$sheet); \
 	done
 
 clean:
