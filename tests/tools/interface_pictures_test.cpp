@@ -154,7 +154,7 @@ TEST(InterfacePictures, StatesLookDifferent) {
 
 TEST(InterfacePictures, OtherPicturesAtTheirSizes) {
     const std::map<std::string, std::pair<int, int>> sizes = {
-        {"Branding.bmp", {300, 56}},      {"MoreDiff.bmp", {24, 40}},
+        {"Branding.bmp", {300, 48}},      {"MoreDiff.bmp", {24, 40}},
         {"LessDiff.bmp", {24, 40}},       {"SaveLabel.bmp", {240, 48}},
         {"RecallLabel.bmp", {240, 48}},   {"ExportLabel.bmp", {240, 48}},
         {"FineTuneLabel.bmp", {240, 48}}, {"QuorvelSplash.bmp", {480, 300}},
@@ -198,7 +198,9 @@ TEST(InterfacePictures, TitlesCarryWhiteText) {
 TEST(InterfacePictures, MainWindowFits) {
     const auto w = [](const char *name) { return Find(name)->width; };
     const auto h = [](const char *name) { return Find(name)->height; };
-    const int grid = 3 * (128 + 2 * 3) + 2 * 2 + 2 * 3;  // cells, border, inner padding
+    // Cells with their sunken borders and padding, the grid's border and
+    // inner padding.
+    const int grid = 3 * (128 + 2 * 2 + 2 * 3) + 2 * 2 + 2 * 3;
     const int border = 2;                                // a widget's own border, both sides
     const int leftBar = std::max({w("HelpOff.bmp"), w("TooltipsOff.bmp"), w("MoreDiff.bmp")});
     const int rightBar = std::max({2 * (w("PreviousOff.bmp") + border), w("ResetOff.bmp") + border,

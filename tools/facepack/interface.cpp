@@ -113,21 +113,23 @@ void Rule(cairo_t *cr, double x0, double x1, double y) {
     cairo_pattern_destroy(fade);
 }
 
+// The branding over the grid; at 48 pixels high it leaves the 640 by 480
+// main window room for the whole grid under it.
 Picture Branding() {
-    const int w = 300, h = 56;
+    const int w = 300, h = 48;
     cairo_surface_t *surface = NewSurface(w, h);
     cairo_t *cr = cairo_create(surface);
     ui::PaintBackground(cr, w, h);
     ui::PaintWithShadow(cr, w, h, 0, 0, [](cairo_t *layer) {
-        ui::DrawHeadMark(layer, 6, 6, 44);
-        ui::SetFont(layer, 34);
+        ui::DrawHeadMark(layer, 5, 5, 38);
+        ui::SetFont(layer, 30);
         ui::SetRgb(layer, ui::kText);
-        ui::TextLeft(layer, "Quorvel", 60, 21);
+        ui::TextLeft(layer, "Quorvel", 52, 18);
     });
-    Rule(cr, 60, 292, 40);
-    ui::SetFont(cr, 10);
+    Rule(cr, 52, 292, 34);
+    ui::SetFont(cr, 9);
     ui::SetRgb(cr, ui::kTextBackground);
-    ui::TextLeft(cr, "BREED NEW HEADS BY EVOLUTION", 61, 49);
+    ui::TextLeft(cr, "BREED NEW HEADS BY EVOLUTION", 53, 42);
     cairo_destroy(cr);
     return Finish(surface, "Branding.bmp");
 }
