@@ -61,17 +61,7 @@ namespace {
 // by size pixels with cairo's good filter.
 Picture Crop(const Picture &picture, double x, double y, double side, int size,
              const std::string &name) {
-    cairo_surface_t *source = NewSurface(picture.width, picture.height);
-    unsigned char *data = cairo_image_surface_get_data(source);
-    const int stride = cairo_image_surface_get_stride(source);
-    for (int row = 0; row < picture.height; row++) {
-        uint32_t *out = reinterpret_cast<uint32_t *>(data + static_cast<size_t>(row) * stride);
-        const uint8_t *in = picture.rgb.data() + static_cast<size_t>(row) * picture.width * 3;
-        for (int column = 0; column < picture.width; column++, in += 3) {
-            out[column] = 0xff000000u | uint32_t{in[0]} << 16 | uint32_t{in[1]} << 8 | in[2];
-        }
-    }
-    cairo_surface_mark_dirty(source);
+    cairo_surface_t *source = SurfaceFromPicture(picture);
     cairo_surface_t *target = NewSurface(size, size);
     cairo_t *cr = cairo_create(target);
     const double scale = size / side;

@@ -15,6 +15,21 @@ cairo_surface_t *NewSurface(int width, int height) {
     return surface;
 }
 
+cairo_surface_t *SurfaceFromPicture(const Picture &picture) {
+    cairo_surface_t *surface = NewSurface(picture.width, picture.height);
+    unsigned char *data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < picture.height; y++) {
+        uint32_t *row = reinterpret_cast<uint32_t *>(data + static_cast<size_t>(y) * stride);
+        const uint8_t *in = picture.rgb.data() + static_cast<size_t>(y) * picture.width * 3;
+        for (int x = 0; x < picture.width; x++, in += 3) {
+            row[x] = 0xff000000u | uint32_t{in[0]} << 16 | uint32_t{in[1]} << 8 | in[2];
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+    return surface;
+}
+
 Picture PictureFromSurface(cairo_surface_t *surface, const std::string &name) {
     cairo_surface_flush(surface);
     Picture picture;

@@ -23,6 +23,10 @@ struct Picture {
 // to black; the caller destroys it.
 cairo_surface_t *NewSurface(int width, int height);
 
+// A cairo image surface (CAIRO_FORMAT_RGB24) holding the picture's pixels;
+// the caller destroys it.
+cairo_surface_t *SurfaceFromPicture(const Picture &picture);
+
 // The pixels of a cairo image surface (RGB24 or ARGB32; ARGB32 is taken
 // as composited over black) as a picture of the given name.
 Picture PictureFromSurface(cairo_surface_t *surface, const std::string &name);

@@ -19,21 +19,6 @@ struct Cell {
     std::string label;
 };
 
-cairo_surface_t *SurfaceOf(const Picture &picture) {
-    cairo_surface_t *surface = NewSurface(picture.width, picture.height);
-    unsigned char *data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    for (int y = 0; y < picture.height; y++) {
-        uint32_t *row = reinterpret_cast<uint32_t *>(data + static_cast<size_t>(y) * stride);
-        const uint8_t *in = picture.rgb.data() + static_cast<size_t>(y) * picture.width * 3;
-        for (int x = 0; x < picture.width; x++, in += 3) {
-            row[x] = 0xff000000u | uint32_t{in[0]} << 16 | uint32_t{in[1]} << 8 | in[2];
-        }
-    }
-    cairo_surface_mark_dirty(surface);
-    return surface;
-}
-
 // Lays the cells out left to right in rows no wider than maxWidth, each
 // picture with its label under it, and writes a PNG.
 bool WriteSheet(const std::string &path, const std::vector<Cell> &cells, int maxWidth) {
@@ -62,7 +47,7 @@ bool WriteSheet(const std::string &path, const std::vector<Cell> &cells, int max
     cairo_set_font_size(cr, 9);
     for (size_t k = 0; k < cells.size(); k++) {
         const auto [left, top] = at[k];
-        cairo_surface_t *picture = SurfaceOf(*cells[k].picture);
+        cairo_surface_t *picture = SurfaceFromPicture(*cells[k].picture);
         cairo_set_source_surface(cr, picture, left, top);
         cairo_paint(cr);
         cairo_surface_destroy(picture);
