@@ -604,6 +604,30 @@ proc face-stack-clean {} {
     }
 }
 
+# Merges every head of the pack with every wig, one pair at a time while the
+# program is idle, so that breeding seldom waits for a merge: merges are
+# kept for the session, and a pick draws new heads and wigs.
+proc merge-ahead {pairs} {
+    if {$pairs eq ""} {
+        return
+    }
+    lassign [lindex $pairs 0] head wig
+    # A pair that does not merge fails again, with its message, when a face
+    # needs it.
+    catch {::render::head-wig-merge [::facepack::head-skin $head] [::facepack::wig-skin $wig]}
+    after idle [list after 0 [list merge-ahead [lrange $pairs 1 end]]]
+}
+
+proc head-wig-pairs {} {
+    set pairs {}
+    foreach head [::facepack::heads] {
+        foreach wig [::facepack::wigs] {
+            lappend pairs [list $head $wig]
+        }
+    }
+    return $pairs
+}
+
 # Opens the tutorial.
 proc do-help {} {
     do-tutorial
@@ -957,3 +981,4 @@ set top(stackp) -1
 set top(trace-enabled) [regexp {.*trace.*} [file tail $argv0]]
 do-trace
 face-start
+merge-ahead [head-wig-pairs]
