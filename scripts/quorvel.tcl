@@ -105,6 +105,9 @@ if {[info exists env(TESSAR_DATA)] && $env(TESSAR_DATA) ne ""} {
     set top(skindir) [file join $env(TESSAR_DATA) GameData Skins]
 }
 
+# The saved faces live in the file "database" of the program folder.
+set top(database-file) [file join $top(truedir) database]
+
 # Closing the main window ends any open panel as Cancel, then the program
 # at once: nothing is written while events run, so no file is left half
 # written, and no later step of a grid operation or of the start-up meets
@@ -127,8 +130,14 @@ get-winico
 
 set top(screendepth) [winfo screendepth .]
 if {$top(screendepth) < 15} {
-    pack [label .depth -text "Sorry, quorvel requires\na 16 bit/pixel\ndisplay or better"]
+    # Text on such a screen may not render; the words also come as pictures.
+    label .depth -text "Sorry, quorvel requires\na 16 bit/pixel\ndisplay or better"
+    catch {.depth configure -image [image create photo -file \
+        [file join $top(truedir) ui DepthMessage.bmp]]}
+    pack .depth
     pack [button .depth-okay -text "Okay" -command {destroy .}]
+    catch {.depth-okay configure -image [image create photo -file \
+        [file join $top(truedir) ui DepthOkay.bmp]]}
     wm deiconify .
     tkwait window .
     exit
@@ -693,8 +702,10 @@ proc sre-build {sub} {
         pack .$sub.buttons.cancel -side left -padx 6
     }
     grid .$sub.buttons -row 2 -column 0 -columnspan 2 -pady 6
-    if {$sub eq "tune"} {
-        tune-build
+    switch -- $sub {
+        tune {tune-build}
+        save - recall {names-panel-build $sub}
+        export {export-panel-build}
     }
 }
 
@@ -750,18 +761,39 @@ proc sre-fill {sub names} {
     }
 }
 
-# Opens a panel, waits for OK or Cancel and closes it; returns 1 for OK.
-proc sre-run {sub title} {
+# Opens a panel, runs prepare once it shows, waits for OK or Cancel and
+# closes it; returns 1 for OK. When check is given, OK is taken only once
+# the command returns "": whatever else it returns is shown in the panel,
+# which stays open.
+proc sre-run {sub title {prepare {}} {check {}}} {
     global top
     sre-enable $sub $title
     sre-select $sub 1 1
     sre-display $sub 1 1
-    set top(sre-done) 0
-    vwait top(sre-done)
-    face-abort-if-closed
+    uplevel #0 $prepare
+    while 1 {
+        set top(sre-done) 0
+        vwait top(sre-done)
+        face-abort-if-closed
+        if {!$top(sre-done) || $check eq ""} {
+            break
+        }
+        set problem [uplevel #0 $check]
+        if {$problem eq ""} {
+            break
+        }
+        sre-message $sub $problem
+    }
     set done $top(sre-done)
     sre-disable $sub
     return $done
+}
+
+# Shows text in the panel's message line, when it has one.
+proc sre-message {sub text} {
+    if {[winfo exists .$sub.l.message]} {
+        .$sub.l.message configure -text $text
+    }
 }
 
 # ---------------------------------------------------------------------------
@@ -958,18 +990,443 @@ proc do-tune {} {
     }
 }
 
-# Save, recall and export open their panels; what they store and write
-# comes with the face database and the export.
+# ---------------------------------------------------------------------------
+# Save, recall and export
+# ---------------------------------------------------------------------------
+#
+# Saved faces are kept in the global array `database`, name -> record
+# without its rendered keys, loaded from top(database-file) on the first
+# save or recall. The file holds one list of alternating names and records.
+
+# The save and recall panels' controls: the name entry above the list of
+# saved names. In recall the names come from the list only.
+proc names-panel-build {sub} {
+    set subname [string totitle $sub]
+    entry .$sub.l.name -textvariable top(sre-name)
+    balloon .$sub.l.name "Name to $subname"
+    listbox .$sub.l.list -yscrollcommand [list .$sub.l.scroll set] -height 12
+    scrollbar .$sub.l.scroll -orient vertical -command [list .$sub.l.list yview]
+    balloon .$sub.l.list "Existing Names"
+    bind .$sub.l.list <ButtonPress-1> {do-sre-select [%W get [%W nearest %y]]}
+    grid .$sub.l.name -row 0 -column 0 -columnspan 2 -sticky we -pady 4
+    grid .$sub.l.list -row 1 -column 0 -sticky nswe
+    grid .$sub.l.scroll -row 1 -column 1 -sticky ns
+    if {$sub eq "recall"} {
+        # Names are chosen from the list; the entry still shows the choice
+        # plainly.
+        .$sub.l.name configure -state disabled -disabledforeground black \
+            -disabledbackground $::top(option-tk-text-background)
+    }
+    panel-keys $sub [list .$sub.l.name .$sub.l.list]
+}
+
+# Return means OK and Escape Cancel in the panel's fields.
+proc panel-keys {sub widgets} {
+    foreach w $widgets {
+        bind $w <Return> {set top(sre-done) 1}
+        bind $w <Escape> {set top(sre-done) 0}
+    }
+}
+
+# A label of the panel: white text on the panel's background.
+proc panel-label {w text} {
+    label $w -text $text -foreground white -relief flat
+}
+
+# The export panel's controls: name, unique identifier, the age,
+# complexion and sex buttons, and a line for what is wrong with the name.
+proc export-panel-build {} {
+    global top
+    set l .export.l
+    panel-label $l.namelabel "Name"
+    entry $l.name -textvariable top(sre-name)
+    balloon $l.name "Name to Export"
+    panel-label $l.idlabel "Unique ID"
+    entry $l.id -textvariable top(sre-id) -width 8
+    balloon $l.id "Unique ID to Export"
+    grid $l.namelabel -row 0 -column 0 -sticky w
+    grid $l.name -row 1 -column 0 -sticky w -pady 2
+    grid $l.idlabel -row 2 -column 0 -sticky w
+    grid $l.id -row 3 -column 0 -sticky w -pady 2
+    set row 4
+    foreach {setting choices} {
+        age {adult A Adult child C Child}
+        complexion {light lgt Light medium med Medium dark drk Dark}
+        sex {male M Male female F Female}
+    } {
+        frame $l.$setting
+        # Chosen before the buttons exist: a radio button makes its
+        # variable, empty, when it is missing.
+        set values [lmap {button value tip} $choices {set value}]
+        if {![info exists top(export-$setting)]} {
+            set top(export-$setting) [::random::one-of $values]
+        }
+        foreach {button value tip} $choices {
+            radiobutton $l.$setting.$button -variable top(export-$setting) -value $value \
+                -indicatoron 0
+            buttonmap $l.$setting.$button $tip 1
+            balloon $l.$setting.$button $tip
+            pack $l.$setting.$button -side left -padx 2
+        }
+        grid $l.$setting -row $row -column 0 -sticky w -pady 3
+        incr row
+    }
+    label $l.message -foreground yellow -relief flat -justify left -wraplength 260
+    grid $l.message -row $row -column 0 -sticky w -pady 4
+    panel-keys export [list $l.name $l.id]
+}
+
+# ---------------------------------------------------------------------------
+# The database file
+# ---------------------------------------------------------------------------
+
+# Loads the database once per run. A missing file is an empty database; a
+# file that cannot be read or is not a list of names and records is moved
+# aside, so that the next save cannot replace it, and the user is told.
+proc database-load {} {
+    global top database
+    if {[info exists top(database-loaded)]} {
+        return
+    }
+    set top(database-loaded) 1
+    array unset database
+    set file $top(database-file)
+    if {![file exists $file]} {
+        return
+    }
+    if {[catch {database-parse [read-file $file]} entries]} {
+        database-set-aside $file $entries
+        return
+    }
+    array set database $entries
+}
+
+# The names and records of a database file's text; fails unless the text
+# is a list of names, each with a record of keys and values.
+proc database-parse {text} {
+    if {![string is list $text] || [llength $text] % 2} {
+        error "it is not a list of names and faces"
+    }
+    foreach {name record} $text {
+        if {![string is list $record] || [llength $record] % 2} {
+            error "the face \"$name\" is damaged"
+        }
+    }
+    return $text
+}
+
+# Renames an unusable database file to one stamped with the time and tells
+# the user where it went.
+proc database-set-aside {file problem} {
+    set aside $file.unreadable-[clock format [clock seconds] -format %Y%m%d-%H%M%S]
+    if {[catch {file rename $file $aside} message]} {
+        set where "It could not be moved aside ($message), so new faces cannot be saved\
+            until it is."
+    } else {
+        set where "It has been kept as $aside."
+    }
+    tk_messageBox -icon warning -title "Quorvel" -type ok \
+        -message "The saved faces in $file cannot be read: $problem." \
+        -detail "$where Saving starts a new database."
+}
+
+# Writes the entries as the whole database file: into a new file beside it
+# that replaces the old one only once it is complete. Returns 1 when
+# written; a failure is reported and leaves the old file as it was.
+proc database-write {entries} {
+    global top
+    set file $top(database-file)
+    set partial $file.new
+    if {[catch {
+        write-file $partial $entries
+        file rename -force $partial $file
+    } message]} {
+        delete-if-file $partial
+        tk_messageBox -icon error -title "Quorvel" -type ok \
+            -message "The faces could not be saved to $file." \
+            -detail "$message\n\nThe file keeps the faces saved before."
+        return 0
+    }
+    return 1
+}
+
+# Removes what a failed write left, and nothing else that stands there.
+proc delete-if-file {name} {
+    if {[file isfile $name]} {
+        catch {file delete $name}
+    }
+}
+
+proc database-names {} {
+    lsort [array names ::database]
+}
+
+# Fills the save or recall panel's list with the saved names.
+proc names-panel-prepare {sub} {
+    database-load
+    sre-fill $sub [database-names]
+    focus .$sub.l.name
+}
+
+# ---------------------------------------------------------------------------
+# Save and recall
+# ---------------------------------------------------------------------------
+
 proc do-save {} {
-    sre-run save "Save Face"
+    global top database
+    if {![sre-run save "Save Face" {names-panel-prepare save}]} {
+        return
+    }
+    set name [string trim $top(sre-name)]
+    if {$name eq ""} {
+        return
+    }
+    if {[info exists database($name)]
+            && [do-confirm "Overwrite existing \"$name\"?" "Yes" "No"]} {
+        return
+    }
+    lassign $top(sre-selected) i j
+    set entries [array get database]
+    dict set entries $name [face-clean $top($i$j-face)]
+    if {[database-write $entries]} {
+        array set database $entries
+    }
 }
 
 proc do-recall {} {
-    sre-run recall "Recall Face"
+    global top database
+    set ok [sre-run recall "Recall Face" {
+        names-panel-prepare recall
+        sre-clear recall
+    }]
+    recall-preview-release
+    set name $top(sre-name)
+    if {!$ok || ![info exists database($name)]} {
+        return
+    }
+    face-set-cell 11 $database($name)
+    face-rebuild 1 1
+    update
+    face-choose
+}
+
+# A click on a name in the save or recall list; in recall the face is
+# shown too, once the click has been handled.
+proc do-sre-select {name} {
+    global top database
+    set top(sre-name) $name
+    if {[string match "Recall*" $top(sre-mode)] && [info exists database($name)]} {
+        after 1 do-update-recall
+    }
+}
+
+# Shows the face named in the recall panel in its head view, rendered
+# through cell 99. One preview is built at a time: clicks meanwhile are
+# passed over. The preview's record is kept until the head view no longer
+# draws it.
+proc do-update-recall {} {
+    global top database
+    if {[info exists top(99-face)] || ![info exists database($top(sre-name))]} {
+        return
+    }
+    set top(99-face) $database($top(sre-name))
+    face-rebuild 9 9
+    sre-display recall 9 9
+    recall-preview-release
+    set top(recall-preview) $top(99-face)
+    unset top(99-face)
+}
+
+proc recall-preview-release {} {
+    global top
+    if {[info exists top(recall-preview)]} {
+        face-delete $top(recall-preview)
+        unset top(recall-preview)
+    }
+}
+
+# ---------------------------------------------------------------------------
+# Export into the game's skins folder
+# ---------------------------------------------------------------------------
+
+set top(export-pattern) {^xskin-C([3-9][0-9][0-9])([FM])([AC])_(.*)-HEAD-HEAD.skn$}
+
+# The highest number per sex and age (FA, FC, MA, MC) among the heads
+# exported into folder, at least 299.
+proc export-numbers {folder} {
+    global top
+    set highest [dict create FA 299 FC 299 MA 299 MC 299]
+    foreach file [glob -nocomplain -directory $folder -tails *.skn] {
+        if {[regexp $top(export-pattern) $file -> number sex age]} {
+            # The number may have leading zeros: read it as decimal.
+            set number [scan $number %d]
+            if {$number > [dict get $highest $sex$age]} {
+                dict set highest $sex$age $number
+            }
+        }
+    }
+    return $highest
+}
+
+# Why text cannot be part of a file name in the skins folder, or "" when it
+# can.
+proc file-name-problem {what text} {
+    if {[regexp {[/\\<>:"|?*]} $text character]} {
+        return "$what \"$text\" cannot be part of a file name: it holds \"$character\"."
+    }
+    if {[regexp {[[:cntrl:]]} $text]} {
+        return "$what cannot be part of a file name: it holds a control character."
+    }
+    if {[string first .. $text] >= 0} {
+        return "$what \"$text\" cannot be part of a file name: it holds \"..\"."
+    }
+    return ""
+}
+
+# The export panel's check of OK: what is wrong with the name or the
+# identifier, or "". An empty name passes, and the export then does
+# nothing.
+proc export-check {} {
+    global top
+    if {$top(sre-name) eq ""} {
+        return ""
+    }
+    foreach {what text} [list "Name" $top(sre-name) "Unique ID" $top(sre-id)] {
+        set problem [file-name-problem $what $text]
+        if {$problem ne ""} {
+            return $problem
+        }
+    }
+    return ""
+}
+
+# The three file names of an export, and the mesh name, as a dictionary.
+proc export-names {number sex age complexion name id} {
+    set core C$number$sex${age}_$name$id
+    dict create core $core mesh xskin-$core-HEAD-HEAD skn xskin-$core-HEAD-HEAD.skn \
+        bmp C$number$sex$age${complexion}_$name$id.bmp cmx $core.cmx
+}
+
+# The character file's text: thirteen lines naming the head and its mesh.
+proc export-cmx-text {core mesh} {
+    set lines [list \
+        "// Character file (.cmx). Copyright (c) 1997 Dorlan. All rights reserved." \
+        "version 300" 0 1 $core 0 0 1 HEAD $mesh 0 0 0]
+    return "[join $lines \n]\n"
 }
 
 proc do-export {} {
-    sre-run export "Export Face"
+    global top
+    set prepare {
+        sre-message export ""
+        focus .export.l.name
+        # A missing folder is made now; one that cannot be made is reported
+        # when the export writes into it.
+        catch {file mkdir $top(skindir)}
+    }
+    if {![sre-run export "Export Face" $prepare export-check]} {
+        return
+    }
+    set name $top(sre-name)
+    if {$name eq ""} {
+        return
+    }
+    set numbers [export-numbers $top(skindir)]
+    set sex $top(export-sex)
+    set age $top(export-age)
+    set number [expr {[dict get $numbers $sex$age] + 1}]
+    set names [export-names $number $sex $age $top(export-complexion) $name $top(sre-id)]
+    if {[file exists [file join $top(skindir) [dict get $names skn]]]
+            && [do-confirm "Overwrite existing \"$name\"?" "Yes" "No"]} {
+        return
+    }
+    lassign $top(sre-selected) i j
+    export-write $top($i$j-face) $names
+}
+
+# Writes the three files of an export. Each is written under a name of its
+# own first and takes its real name only once all three are complete, so a
+# failure leaves no part of a head; it is reported in a message box.
+proc export-write {face names} {
+    global top
+    set folder $top(skindir)
+    set written {}
+    try {
+        file mkdir $folder
+        foreach kind {skn bmp cmx} {
+            set partial [file join $folder [dict get $names $kind].partial]
+            lappend written $partial [file join $folder [dict get $names $kind]]
+            export-write-$kind $face $names $partial
+        }
+        foreach {partial final} $written {
+            file rename -force $partial $final
+        }
+    } on error message {
+        foreach {partial final} $written {
+            delete-if-file $partial
+        }
+        tk_messageBox -icon error -title "Quorvel" -type ok \
+            -message "The face could not be exported to $folder." -detail $message
+        return 0
+    }
+    return 1
+}
+
+# The head mesh: the face's skin without unused vertices, named by the
+# export's core name.
+proc export-write-skn {face names file} {
+    skin-compress $file [dict get $names core] [dict get $face skin]
+    try {
+        skin-write $file
+    } finally {
+        skin-delete $file
+    }
+}
+
+# The texture, reduced to 256 colours so that it is written as an 8-bit
+# indexed bitmap.
+proc export-write-bmp {face names file} {
+    set photo [image create photo -width 128 -height 128]
+    try {
+        $photo copy [dict get $face texture-image]
+        img_mediancut $photo
+        $photo write $file -format bmp
+    } finally {
+        image delete $photo
+    }
+}
+
+proc export-write-cmx {face names file} {
+    write-file $file [export-cmx-text [dict get $names core] [dict get $names mesh]]
+}
+
+# ---------------------------------------------------------------------------
+# Confirmation
+# ---------------------------------------------------------------------------
+
+# Asks message over the main window; returns 0 for the first button (yes)
+# and 1 for the second (no).
+proc do-confirm {message yes no} {
+    main-disable
+    if {![winfo exists .confirm]} {
+        frame .confirm -borderwidth 5 -relief ridge
+        panel-label .confirm.title "Confirm"
+        panel-label .confirm.message ""
+        frame .confirm.buttons
+        button .confirm.buttons.yes -width 6 -command {set .confirm.b 0}
+        button .confirm.buttons.no -width 6 -command {set .confirm.b 1}
+        pack .confirm.buttons.yes .confirm.buttons.no -side left -padx 6
+        pack .confirm.title .confirm.message .confirm.buttons -side top -padx 12 -pady 6
+    }
+    .confirm.message configure -text $message
+    .confirm.buttons.yes configure -text $yes
+    .confirm.buttons.no configure -text $no
+    grid .confirm -row 0 -column 0 -rowspan 3 -columnspan 3
+    raise .confirm
+    vwait .confirm.b
+    grid forget .confirm
+    main-enable
+    return ${::.confirm.b}
 }
 
 # ---------------------------------------------------------------------------
