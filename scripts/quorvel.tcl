@@ -1221,20 +1221,25 @@ proc do-sre-select {name} {
 }
 
 # Shows the face named in the recall panel in its head view, rendered
-# through cell 99. One preview is built at a time: clicks meanwhile are
-# passed over. The preview's record is kept until the head view no longer
-# draws it.
+# through cell 99. One preview is built at a time; a name chosen meanwhile
+# is shown once it is done. The preview's record is kept until the head
+# view no longer draws it.
 proc do-update-recall {} {
     global top database
-    if {[info exists top(99-face)] || ![info exists database($top(sre-name))]} {
+    set name $top(sre-name)
+    if {[info exists top(99-face)] || ![string match "Recall*" $top(sre-mode)]
+            || ![info exists database($name)]} {
         return
     }
-    set top(99-face) $database($top(sre-name))
+    set top(99-face) $database($name)
     face-rebuild 9 9
     sre-display recall 9 9
     recall-preview-release
     set top(recall-preview) $top(99-face)
     unset top(99-face)
+    if {$top(sre-name) ne $name} {
+        after 1 do-update-recall
+    }
 }
 
 proc recall-preview-release {} {
@@ -1258,8 +1263,6 @@ proc export-numbers {folder} {
     set highest [dict create FA 299 FC 299 MA 299 MC 299]
     foreach file [glob -nocomplain -directory $folder -tails *.skn] {
         if {[regexp $top(export-pattern) $file -> number sex age]} {
-            # The number may have leading zeros: read it as decimal.
-            set number [scan $number %d]
             if {$number > [dict get $highest $sex$age]} {
                 dict set highest $sex$age $number
             }
