@@ -396,9 +396,6 @@ proc ::tutorial::keeping-section {} {
         of the head (.skn), the character file (.cmx) and the skin picture
         (.bmp). The next time you make a character in Tessar, your new head
         is there to choose.
-
-        If you also work with other 3-D tools, the export panel can write
-        the head as glTF and OBJ files as well.
     }
 }
 
