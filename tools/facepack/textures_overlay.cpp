@@ -98,7 +98,7 @@ Overlay Stubble() {
 }
 
 Overlay Freckles() {
-    Canvas colour({0.58f, 0.34f, 0.20f});
+    Canvas colour({0.52f, 0.36f, 0.25f});
     for (int y = 0; y < paint::kSize; y++) {
         for (int x = 0; x < paint::kSize; x++)
             colour.At(x, y) = paint::Scale(colour.At(x, y), 0.8 + 0.3 * paint::Hash01(x, y, 4004));
@@ -120,7 +120,7 @@ Overlay Freckles() {
             const double chance = random.Next(), size = random.Next(), strength = random.Next();
             const int xi = static_cast<int>(x), yi = static_cast<int>(y);
             if (chance > 0.5 * area[static_cast<size_t>(yi) * paint::kSize + xi]) continue;
-            cairo_set_source_rgba(cr, 1, 1, 1, 0.4 + 0.3 * strength);
+            cairo_set_source_rgba(cr, 1, 1, 1, 0.35 + 0.3 * strength);
             cairo_arc(cr, x, y, 0.5 + 0.25 * size, 0, 2 * M_PI);
             cairo_fill(cr);
         }
