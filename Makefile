@@ -23,7 +23,8 @@ RUN_PACKAGES = cmake make g++ pkg-config tcl8.6 tk8.6 tcl8.6-dev tk8.6-dev libx1
 
 # What the tests, the benchmarks and the fuzzers need besides.
 TEST_PACKAGES = clang libclang-rt-14-dev xvfb xauth util-linux libgtest-dev libbenchmark-dev \
-	python3 python3-pil python3-numpy imagemagick libosmesa6-dev x11-utils xdotool libxtst-dev
+	python3 python3-pil python3-numpy imagemagick libosmesa6-dev x11-utils xdotool libxtst-dev \
+	assimp-utils
 
 .PHONY: setup setup-run configure build program run test test-main test-sanitize bench soak fuzz sheet clean
 

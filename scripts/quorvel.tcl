@@ -23,7 +23,7 @@ foreach script {
     libface/libgeometry.tcl libface/tessarskins.tcl libface/deform.tcl libface/image.tcl
     libface/bytes.tcl libface/file.tcl libface/vertices.tcl libface/ge.tcl
     lib/facepack.tcl lib/render.tcl lib/random.tcl lib/buttonmap.tcl lib/trace.tcl
-    lib/balloon.tcl lib/tutorial.tcl lib/winico.tcl
+    lib/balloon.tcl lib/tutorial.tcl lib/winico.tcl lib/models.tcl
 } {
     source $script
 }
@@ -1071,8 +1071,18 @@ proc export-panel-build {} {
         grid $l.$setting -row $row -column 0 -sticky w -pady 3
         incr row
     }
+    checkbutton $l.models -text "Also for 3-D tools" -variable top(export-models) \
+        -foreground white -activeforeground white -selectcolor black -relief flat
+    balloon $l.models "Also write glTF and OBJ files"
+    grid $l.models -row $row -column 0 -sticky w -pady 3
+    incr row
     label $l.message -foreground yellow -relief flat -justify left -wraplength 260
     grid $l.message -row $row -column 0 -sticky w -pady 4
+    # The texture exactly as the export writes it, beside the name fields.
+    image create photo export-preview -width 128 -height 128
+    label $l.texture -image export-preview -relief sunken -borderwidth 2
+    balloon $l.texture "Texture to Export"
+    grid $l.texture -row 0 -column 1 -rowspan 5 -sticky n -padx 8
     panel-keys export [list $l.name $l.id]
 }
 
@@ -1256,6 +1266,10 @@ proc recall-preview-release {} {
 
 set top(export-pattern) {^xskin-C([3-9][0-9][0-9])([FM])([AC])_(.*)-HEAD-HEAD.skn$}
 
+# Whether an export also writes the head for general 3-D tools, and where.
+set top(export-models) 0
+set top(modelsdir) [file join $top(truedir) Models]
+
 # The highest number per sex and age (FA, FC, MA, MC) among the heads
 # exported into folder, at least 299.
 proc export-numbers {folder} {
@@ -1322,6 +1336,7 @@ proc do-export {} {
     global top
     set prepare {
         sre-message export ""
+        export-preview-refresh
         focus .export.l.name
         # A missing folder is made now; one that cannot be made is reported
         # when the export writes into it.
@@ -1347,19 +1362,29 @@ proc do-export {} {
     export-write $top($i$j-face) $names
 }
 
-# Writes the three files of an export. Each is written under a name of its
-# own first and takes its real name only once all three are complete, so a
-# failure leaves no part of a head; it is reported in a message box.
+# Writes the three files of an export, and with top(export-models) the
+# head for 3-D tools into top(modelsdir). Each game file is written under a
+# name of its own first and takes its real name only once all are
+# complete, so a failure leaves no part of a head; it is reported in a
+# message box.
 proc export-write {face names} {
     global top
     set folder $top(skindir)
+    # The compressed skin's id is its partial file's path, where skin-write
+    # puts it.
+    set skin [file join $folder [dict get $names skn].partial]
+    set texture [export-texture $face]
     set written {}
     try {
         file mkdir $folder
+        skin-compress $skin [dict get $names core] [dict get $face skin]
         foreach kind {skn bmp cmx} {
             set partial [file join $folder [dict get $names $kind].partial]
             lappend written $partial [file join $folder [dict get $names $kind]]
-            export-write-$kind $face $names $partial
+            export-write-$kind $skin $texture $names $partial
+        }
+        if {$top(export-models)} {
+            ::models::write $skin $texture $top(modelsdir) [dict get $names core]
         }
         foreach {partial final} $written {
             file rename -force $partial $final
@@ -1371,35 +1396,40 @@ proc export-write {face names} {
         tk_messageBox -icon error -title "Quorvel" -type ok \
             -message "The face could not be exported to $folder." -detail $message
         return 0
+    } finally {
+        skin-delete $skin
+        image delete $texture
     }
     return 1
 }
 
-# The head mesh: the face's skin without unused vertices, named by the
-# export's core name.
-proc export-write-skn {face names file} {
-    skin-compress $file [dict get $names core] [dict get $face skin]
-    try {
-        skin-write $file
-    } finally {
-        skin-delete $file
-    }
-}
-
-# The texture, reduced to 256 colours so that it is written as an 8-bit
-# indexed bitmap.
-proc export-write-bmp {face names file} {
+# A new photo of the face's texture reduced to 256 colours, so that it is
+# written as an 8-bit indexed bitmap.
+proc export-texture {face} {
     set photo [image create photo -width 128 -height 128]
-    try {
-        $photo copy [dict get $face texture-image]
-        img_mediancut $photo
-        $photo write $file -format bmp
-    } finally {
-        image delete $photo
-    }
+    $photo copy [dict get $face texture-image]
+    img_mediancut $photo
+    return $photo
 }
 
-proc export-write-cmx {face names file} {
+# Shows in the export panel the texture the chosen cell would export with.
+proc export-preview-refresh {} {
+    global top
+    lassign $top(sre-selected) i j
+    set texture [export-texture $top($i$j-face)]
+    export-preview copy $texture
+    image delete $texture
+}
+
+proc export-write-skn {skin texture names file} {
+    skin-write $skin
+}
+
+proc export-write-bmp {skin texture names file} {
+    $texture write $file -format bmp
+}
+
+proc export-write-cmx {skin texture names file} {
     write-file $file [export-cmx-text [dict get $names core] [dict get $names mesh]]
 }
 
