@@ -1044,8 +1044,8 @@ proc export-panel-build {} {
     panel-label $l.idlabel "Unique ID"
     entry $l.id -textvariable top(sre-id) -width 8
     balloon $l.id "Unique ID to Export"
-    grid $l.namelabel -row 0 -column 0 -sticky w
-    grid $l.name -row 1 -column 0 -sticky w -pady 2
+    grid $l.namelabel -row 0 -column 0 -columnspan 2 -sticky w
+    grid $l.name -row 1 -column 0 -columnspan 2 -sticky w -pady 2
     grid $l.idlabel -row 2 -column 0 -sticky w
     grid $l.id -row 3 -column 0 -sticky w -pady 2
     set row 4
@@ -1068,21 +1068,24 @@ proc export-panel-build {} {
             balloon $l.$setting.$button $tip
             pack $l.$setting.$button -side left -padx 2
         }
-        grid $l.$setting -row $row -column 0 -sticky w -pady 3
+        grid $l.$setting -row $row -column 0 -columnspan 2 -sticky w -pady 3
         incr row
     }
     checkbutton $l.models -text "Also for 3-D tools" -variable top(export-models) \
         -foreground white -activeforeground white -selectcolor black -relief flat
     balloon $l.models "Also write glTF and OBJ files"
-    grid $l.models -row $row -column 0 -sticky w -pady 3
+    grid $l.models -row $row -column 0 -columnspan 2 -sticky w -pady 3
     incr row
     label $l.message -foreground yellow -relief flat -justify left -wraplength 260
-    grid $l.message -row $row -column 0 -sticky w -pady 4
-    # The texture exactly as the export writes it, beside the name fields.
+    grid $l.message -row $row -column 0 -columnspan 2 -sticky w -pady 4
+    # The texture exactly as the export writes it, beside the narrow
+    # fields (the identifier and the age), so that the panel keeps to the
+    # window's width.
     image create photo export-preview -width 128 -height 128
     label $l.texture -image export-preview -relief sunken -borderwidth 2
     balloon $l.texture "Texture to Export"
-    grid $l.texture -row 0 -column 1 -rowspan 5 -sticky n -padx 8
+    grid $l.texture -row 2 -column 1 -rowspan 3 -sticky ne
+    grid configure $l.age -columnspan 1
     panel-keys export [list $l.name $l.id]
 }
 
