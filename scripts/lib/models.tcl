@@ -18,7 +18,10 @@ namespace eval ::models {
 # Writes the four files into folder, made when missing. Each is written
 # under a name of its own first and all take their real names only once
 # every one is complete; a failure leaves none of them and is raised.
+# Blanks in the name become underscores: OBJ and MTL files name each other
+# and the texture on lines whose words are blank-separated.
 proc ::models::write {skin photo folder name} {
+    set name [string map {" " _ "\t" _} $name]
     set png [png-bytes $photo]
     set mesh [mesh $skin]
     set contents [dict create \
