@@ -137,26 +137,19 @@ proc ::facepack::path {name} {
     file join $facepath $name
 }
 
-# The vertex files and scales of heads and wigs.
-proc ::facepack::head-skin {head} {
-    variable facepack
-    path $facepack($head.head)
+# The vertex files (full paths) and scales of heads and wigs:
+# ::facepack::head-skin, wig-skin, head-scale and wig-scale.
+foreach kind {head wig} {
+    proc ::facepack::$kind-skin {name} [string map [list @ $kind] {
+        variable facepack
+        path $facepack($name.@)
+    }]
+    proc ::facepack::$kind-scale {name} {
+        variable facepack
+        return $facepack($name.scale)
+    }
 }
-
-proc ::facepack::wig-skin {wig} {
-    variable facepack
-    path $facepack($wig.wig)
-}
-
-proc ::facepack::head-scale {head} {
-    variable facepack
-    return $facepack($head.scale)
-}
-
-proc ::facepack::wig-scale {wig} {
-    variable facepack
-    return $facepack($wig.scale)
-}
+unset kind
 
 # How alike two wigs are: 1 for a wig and itself; an error for a pair the
 # pack never named.
