@@ -18,7 +18,7 @@ TEST(GeometryHeads, TheWholeCheckPasses) {
 TEST(GeometryHeads, NeutralDeformationGivesTheDesign) {
     // The cheek vertices are stored pre-divided; the neutral vector's
     // cheek step multiplies them back.
-    const HeadSpec &head = Heads().front();
+    const HeadEntry &head = Heads().front();
     const std::vector<Vec3> stored = BuildHead(head).positions;
     const std::vector<Vec3> design = DesignedHead(head);
     EXPECT_NE(stored[120].y, design[120].y);
@@ -28,7 +28,7 @@ TEST(GeometryHeads, NeutralDeformationGivesTheDesign) {
 
 TEST(GeometryHeads, HeadsDifferAndFillTheView) {
     std::vector<std::vector<Vec3>> heads;
-    for (const HeadSpec &head : Heads()) heads.push_back(DesignedHead(head));
+    for (const HeadEntry &head : Heads()) heads.push_back(DesignedHead(head));
     const Topology &t = HeadTopology();
     for (size_t a = 0; a < heads.size(); a++) {
         double top = -1, bottom = 1, side = 0;

@@ -60,7 +60,7 @@ std::vector<Picture> *TexturesTest::faces_, *TexturesTest::hairs_, *TexturesTest
 
 TEST_F(TexturesTest, NamesAndSizesAreTheCataloguesInItsOrder) {
     std::vector<std::string> expected;
-    for (const FaceSpec &face : Faces())
+    for (const FaceKind &face : Faces())
         expected.push_back(FaceFile(face));
     for (const HairStyle &style : HairStyles()) {
         for (const std::string &colour : style.colours)

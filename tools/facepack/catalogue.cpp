@@ -11,8 +11,8 @@ std::string SexAgeCode(Sex sex, Age age) {
     return std::string(sex == Sex::Female ? "F" : "M") + (age == Age::Adult ? "A" : "C");
 }
 
-const std::vector<HeadSpec> &Heads() {
-    static const std::vector<HeadSpec> heads = {
+const std::vector<HeadEntry> &Heads() {
+    static const std::vector<HeadEntry> heads = {
         {"301", "Ann", Sex::Female, Age::Adult},  {"302", "Beth", Sex::Female, Age::Adult},
         {"303", "Cara", Sex::Female, Age::Adult}, {"311", "Dan", Sex::Male, Age::Adult},
         {"312", "Eli", Sex::Male, Age::Adult},    {"313", "Finn", Sex::Male, Age::Adult},
@@ -65,9 +65,9 @@ const std::vector<std::string> &Overlays() {
     return overlays;
 }
 
-const std::vector<FaceSpec> &Faces() {
-    static const std::vector<FaceSpec> faces = [] {
-        std::vector<FaceSpec> all;
+const std::vector<FaceKind> &Faces() {
+    static const std::vector<FaceKind> faces = [] {
+        std::vector<FaceKind> all;
         for (Age age : {Age::Adult, Age::Child}) {
             for (Sex sex : {Sex::Female, Sex::Male}) {
                 for (Complexion complexion :
@@ -81,7 +81,7 @@ const std::vector<FaceSpec> &Faces() {
     return faces;
 }
 
-std::string HeadFile(const HeadSpec &head) {
+std::string HeadFile(const HeadEntry &head) {
     return std::string("C") + head.number + SexAgeCode(head.sex, head.age) + "p" + head.name +
            ".bin";
 }
@@ -103,7 +103,7 @@ std::string OverlayFile(const std::string &overlay) { return overlay + ".bmp"; }
 
 std::string OverlayAlphaFile(const std::string &overlay) { return overlay + "-alpha.bmp"; }
 
-std::string FaceFile(const FaceSpec &face) {
+std::string FaceFile(const FaceKind &face) {
     static const char *const complexions[] = {"light", "medium", "dark"};
     return "face-" + SexAgeCode(face.sex, face.age) + "-" +
            complexions[static_cast<int>(face.complexion)] + ".bmp";

@@ -17,7 +17,7 @@ enum class Complexion { Light, Medium, Dark };
 // "FA", "MC", ...: the sex and age letters of pack file names.
 std::string SexAgeCode(Sex sex, Age age);
 
-struct HeadSpec {
+struct HeadEntry {
     const char *number;  // the digits of the file name, e.g. "301"
     const char *name;    // the pack's name of the head, e.g. "Ann"
     Sex sex;
@@ -43,7 +43,7 @@ struct HairStyle {
     std::vector<std::pair<std::string, double>> similar;  // other styles
 };
 
-const std::vector<HeadSpec> &Heads();
+const std::vector<HeadEntry> &Heads();
 const std::vector<HairStyle> &HairStyles();
 // The hair colours, each with its base colour (RGB 0..1).
 struct HairColour {
@@ -54,21 +54,21 @@ const std::vector<HairColour> &HairColours();
 // The overlays: beard, moustache, stubble, freckles, makeup.
 const std::vector<std::string> &Overlays();
 // The face textures: one per sex, age and complexion.
-struct FaceSpec {
+struct FaceKind {
     Sex sex;
     Age age;
     Complexion complexion;
 };
-const std::vector<FaceSpec> &Faces();
+const std::vector<FaceKind> &Faces();
 
 // File names inside faces/.
-std::string HeadFile(const HeadSpec &head);           // C301FApAnn.bin
+std::string HeadFile(const HeadEntry &head);           // C301FApAnn.bin
 std::string WigFile(const HairStyle &style);          // C010MAwcrop.bin
 std::string HairFile(const HairStyle &style, const std::string &colour);  // crop-brown.bmp
 std::string HairAlphaFile(const HairStyle &style);    // crop-alpha.bmp
 std::string OverlayFile(const std::string &overlay);  // beard.bmp
 std::string OverlayAlphaFile(const std::string &overlay);  // beard-alpha.bmp
-std::string FaceFile(const FaceSpec &face);           // face-FA-light.bmp
+std::string FaceFile(const FaceKind &face);           // face-FA-light.bmp
 
 // How much of the texture pixel (column, row) the style's hair covers,
 // from 0 to 1, with a soft edge about a pixel and a half wide.

@@ -63,9 +63,9 @@ Topology WithSeamTwins(const Topology &topology);
 struct HeadMesh {
     std::vector<Vec3> positions, normals;
 };
-HeadMesh BuildHead(const HeadSpec &head);
+HeadMesh BuildHead(const HeadEntry &head);
 // The designed head: what the neutral deformation of BuildHead gives.
-std::vector<Vec3> DesignedHead(const HeadSpec &head);
+std::vector<Vec3> DesignedHead(const HeadEntry &head);
 
 // A wig: the vertices it replaces on the head and the border ring of skin
 // vertices it shares with the head (written with negated indices), with
@@ -151,7 +151,7 @@ struct HeadShape {
     double noseLength = 0.074, noseWidth = 1;
     double upperLip = 0.008, lowerLip = 0.01, chin = 0.01, ear = 0.038;
 };
-HeadShape ShapeOf(const HeadSpec &head);
+HeadShape ShapeOf(const HeadEntry &head);
 // The point of a head's left half (y <= 0) at texture position (d, r).
 Vec3 SurfacePoint(const HeadShape &shape, double d, double r);
 

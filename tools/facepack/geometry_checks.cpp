@@ -202,7 +202,7 @@ void CheckSeam(const Topology &t, std::vector<std::string> *failures) {
 void CheckWigs(std::vector<std::string> *failures) {
     const std::vector<bool> features = FeatureVertices();
     std::vector<std::vector<Vec3>> heads;
-    for (const HeadSpec &head : Heads()) heads.push_back(DesignedHead(head));
+    for (const HeadEntry &head : Heads()) heads.push_back(DesignedHead(head));
     for (const HairStyle &style : HairStyles()) {
         const std::string name = std::string("wig ") + style.name;
         const WigMesh wig = BuildWig(style);
@@ -238,7 +238,7 @@ std::vector<std::string> CheckGeometry() {
     std::mt19937 random(20240611);  // fixed: the same faces every run
     const std::vector<DeformParameter> &parameters = DeformParameters();
     int faces = 0, folded = 0;
-    for (const HeadSpec &head : Heads()) {
+    for (const HeadEntry &head : Heads()) {
         const std::string name = head.name;
         const std::vector<Vec3> design = DesignedHead(head);
         CheckMirror(t, name, design, &failures);

@@ -58,7 +58,7 @@ HeadShape BaseShape(Sex sex, Age age) {
 
 }  // namespace
 
-HeadShape ShapeOf(const HeadSpec &head) {
+HeadShape ShapeOf(const HeadEntry &head) {
     HeadShape s = BaseShape(head.sex, head.age);
     const std::string name = head.name;
     if (name == "Ann") {  // oval
@@ -124,7 +124,7 @@ HeadShape ShapeOf(const HeadSpec &head) {
     return s;
 }
 
-std::vector<Vec3> DesignedHead(const HeadSpec &head) {
+std::vector<Vec3> DesignedHead(const HeadEntry &head) {
     const Topology &topology = HeadTopology();
     const HeadShape shape = ShapeOf(head);
     std::vector<Vec3> positions(topology.vertexCount, Vec3{0, 0, 0});
@@ -148,7 +148,7 @@ std::vector<Vec3> DesignedHead(const HeadSpec &head) {
     return positions;
 }
 
-HeadMesh BuildHead(const HeadSpec &head) {
+HeadMesh BuildHead(const HeadEntry &head) {
     HeadMesh mesh;
     mesh.positions = DesignedHead(head);
     mesh.normals = VertexNormals(HeadTopology(), mesh.positions);

@@ -22,8 +22,8 @@ constexpr double kClearance = 0.005;  // model units between hair and scalp
 Vec3 Add(const Vec3 &a, const Vec3 &b, double s) { return {a.x + s * b.x, a.y + s * b.y, a.z + s * b.z}; }
 double Dot(const Vec3 &a, const Vec3 &b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
-const HeadSpec &ReferenceHead(const HairStyle &style) {
-    for (const HeadSpec &head : Heads()) {
+const HeadEntry &ReferenceHead(const HairStyle &style) {
+    for (const HeadEntry &head : Heads()) {
         if (head.sex == style.sex && head.age == style.age) return head;
     }
     return Heads().front();
@@ -86,7 +86,7 @@ WigMesh BuildWig(const HairStyle &style) {
     // Thicken where any head's fit would bring the hair too near the scalp.
     for (int pass = 0; pass < 4; pass++) {
         std::vector<double> push(wig.vertices.size(), 0);
-        for (const HeadSpec &head : Heads()) {
+        for (const HeadEntry &head : Heads()) {
             const std::vector<Vec3> h = DesignedHead(head);
             const std::vector<Vec3> n = VertexNormals(t, h);
             const WigFit fit = FitWig(h, wig);

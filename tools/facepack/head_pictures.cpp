@@ -197,19 +197,19 @@ std::vector<Picture> FineTunePictures(const HeadScene &scene) {
 
 Look LookOf(int head, int variant) {
     // The head's own kind of wigs and faces, taken in turn.
-    const HeadSpec &spec = Heads()[head];
+    const HeadEntry &entry = Heads()[head];
     const auto &styles = HairStyles();
     Look look;
     look.head = head;
     std::vector<int> matching;
     for (int s = 0; s < static_cast<int>(styles.size()); s++) {
-        if (styles[s].sex == spec.sex && styles[s].age == spec.age) matching.push_back(s);
+        if (styles[s].sex == entry.sex && styles[s].age == entry.age) matching.push_back(s);
     }
     look.wig = matching[(head + variant) % matching.size()];
     const HairStyle &style = styles[look.wig];
     look.colour = style.colours[(head + variant) % style.colours.size()];
-    for (const FaceSpec &face : Faces()) {
-        if (face.sex == spec.sex && face.age == spec.age &&
+    for (const FaceKind &face : Faces()) {
+        if (face.sex == entry.sex && face.age == entry.age &&
             static_cast<int>(face.complexion) == (head + variant) % 3) {
             look.face = FaceFile(face);
         }

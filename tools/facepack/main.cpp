@@ -118,7 +118,7 @@ std::vector<std::string> CheckPack(const Topology &topology, const std::vector<W
 void CheckNamedPictures(const std::string &data, const std::vector<Picture> &textures,
                         std::vector<std::string> *problems) {
     std::vector<std::string> names;
-    for (const FaceSpec &face : Faces()) names.push_back(FaceFile(face));
+    for (const FaceKind &face : Faces()) names.push_back(FaceFile(face));
     for (const HairStyle &style : HairStyles()) {
         names.push_back(HairAlphaFile(style));
         for (const std::string &colour : style.colours) names.push_back(HairFile(style, colour));
@@ -143,7 +143,7 @@ int WritePack(const std::string &programDir) {
 
     const Topology &topology = HeadTopology();
     std::vector<HeadMesh> heads;
-    for (const HeadSpec &head : Heads()) heads.push_back(BuildHead(head));
+    for (const HeadEntry &head : Heads()) heads.push_back(BuildHead(head));
     std::vector<WigMesh> wigs;
     for (const HairStyle &style : HairStyles()) wigs.push_back(BuildWig(style));
     const std::vector<SeamTwin> seams = SeamTwins(topology);

@@ -93,9 +93,9 @@ std::string PackDataText(const std::vector<SeamTwin> &seams) {
         "# face textures and the seam table of merged heads. Written by the face\n"
         "# pack generator; file names are relative to this folder.\n";
     std::vector<std::string> names;
-    for (const HeadSpec &head : Heads()) names.push_back(head.name);
+    for (const HeadEntry &head : Heads()) names.push_back(head.name);
     text += "set facepack(heads) " + Words(names) + "\n";
-    for (const HeadSpec &head : Heads()) {
+    for (const HeadEntry &head : Heads()) {
         text += "set facepack(" + std::string(head.name) + ".head) " + HeadFile(head) + "\n";
         text += "set facepack(" + std::string(head.name) + ".scale) " +
                 (head.age == Age::Adult ? "1.0" : "0.9") + "\n";
@@ -133,7 +133,7 @@ std::string PackDataText(const std::vector<SeamTwin> &seams) {
         }
     }
     names.clear();
-    for (const FaceSpec &face : Faces()) names.push_back(FaceFile(face));
+    for (const FaceKind &face : Faces()) names.push_back(FaceFile(face));
     text += "set facepack(faces) " + Words(names) + "\n";
     text += "set facepack(rewrites) {\n";
     for (const SeamTwin &entry : seams) {

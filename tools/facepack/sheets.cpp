@@ -66,7 +66,7 @@ bool WriteSheet(const std::string &path, const std::vector<Cell> &cells, int max
 std::vector<std::string> WriteContactSheets(const std::string &folder) {
     const Topology &topology = HeadTopology();
     std::vector<HeadMesh> heads;
-    for (const HeadSpec &head : Heads()) heads.push_back(BuildHead(head));
+    for (const HeadEntry &head : Heads()) heads.push_back(BuildHead(head));
     std::vector<WigMesh> wigs;
     for (const HairStyle &style : HairStyles()) wigs.push_back(BuildWig(style));
     std::vector<Picture> textures = FaceTextures();

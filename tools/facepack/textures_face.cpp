@@ -67,10 +67,10 @@ const std::array<Rgb, 12> kIrises = {{
 
 }  // namespace
 
-Look LookOf(const FaceSpec &face, int index) {
+Look LookOf(const FaceKind &face, int index) {
     const ComplexionColours &c = ColoursOf(face.complexion);
     Look look;
-    look.spec = face;
+    look.kind = face;
     look.seed = 7919u * (index + 1);
     look.skin = c.skin;
     look.shadow = c.shadow;
@@ -102,8 +102,8 @@ Look LookOf(const FaceSpec &face, int index) {
 std::vector<Picture> FaceTextures() {
     std::vector<Picture> pictures;
     int index = 0;
-    for (const FaceSpec &spec : Faces()) {
-        const face::Look look = face::LookOf(spec, index++);
+    for (const FaceKind &kind : Faces()) {
+        const face::Look look = face::LookOf(kind, index++);
         paint::Canvas canvas(look.skin);
         face::PaintSkin(canvas, look);
         face::PaintShading(canvas, look);
@@ -112,7 +112,7 @@ std::vector<Picture> FaceTextures() {
         face::PaintMouth(canvas, look);
         face::PaintEyes(canvas, look);
         face::PaintBrows(canvas, look);
-        pictures.push_back(canvas.ToPicture(FaceFile(spec)));
+        pictures.push_back(canvas.ToPicture(FaceFile(kind)));
     }
     return pictures;
 }

@@ -12,7 +12,7 @@
 namespace facepack::face {
 
 struct Look {
-    FaceSpec spec;
+    FaceKind kind;
     uint32_t seed;
     paint::Rgb skin;    // the base tone
     paint::Rgb shadow;  // what shading multiplies by at full strength
@@ -22,12 +22,12 @@ struct Look {
     paint::Rgb iris;
     paint::Rgb white;  // of the eye
     paint::Rgb lash;
-    bool child() const { return spec.age == Age::Child; }
-    bool male() const { return spec.sex == Sex::Male; }
+    bool child() const { return kind.age == Age::Child; }
+    bool male() const { return kind.sex == Sex::Male; }
 };
 
 // The look of a face; index is its place in Faces() and picks its eyes.
-Look LookOf(const FaceSpec &face, int index);
+Look LookOf(const FaceKind &face, int index);
 
 void PaintSkin(paint::Canvas &canvas, const Look &look);
 void PaintShading(paint::Canvas &canvas, const Look &look);

@@ -221,7 +221,7 @@ void PaintMouth(Canvas &canvas, const Look &look) {
                         cairo_set_line_width(cr, 0.7);
                         cairo_stroke(cr);
                     }),
-                    look.shadow, look.spec.complexion == Complexion::Dark ? 0.45 : 0.25);
+                    look.shadow, look.kind.complexion == Complexion::Dark ? 0.45 : 0.25);
     // The lower lip catches the light in its middle.
     paint::Multiply(canvas, paint::Field([](double c, double r) {
                         return paint::SoftEllipse(c, r, kFrontColumn,

@@ -201,7 +201,7 @@ void PaintShading(Canvas &canvas, const Look &look) {
         const double strength[] = {0.14, 0.12, 0.08};
         paint::Multiply(
             canvas, paint::Blurred(paint::Maximum(shapes::BeardArea(), shapes::MoustacheArea()), 1),
-            {0.74f, 0.74f, 0.80f}, strength[static_cast<int>(look.spec.complexion)]);
+            {0.74f, 0.74f, 0.80f}, strength[static_cast<int>(look.kind.complexion)]);
     }
 }
 
