@@ -397,12 +397,10 @@ proc ::render::render {face} {
     set wigfile [::facepack::wig-skin [dict get $face base-wig]]
     set made {}
     try {
-        set base [head-wig-name-join $headfile $wigfile]
-        if {![skin-exists $base]} {
-            merge-as $base $headfile $wigfile
-            lappend made skin $base
-            keep-merge $base
-        }
+        set base [head-wig-merge $headfile $wigfile]
+        # Freed on failure only if no record and no cache holds it: a merge
+        # of names that join no codes, made for this face alone.
+        lappend made skin $base
         set skin face[incr facecount]
         skin-copy $skin $skin $base
         lappend made skin $skin
@@ -425,8 +423,8 @@ proc ::render::render {face} {
     return $face
 }
 
-# Frees the skins and images a failed render made, unless a record holds
-# them by now.
+# Frees the skins and images a failed render made, unless a record or the
+# cache of merges holds them by now.
 proc ::render::release-made {made} {
     variable refcnt
     foreach {kind name} $made {

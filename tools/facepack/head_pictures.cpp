@@ -91,7 +91,7 @@ void Project(const Vec3 &p, int size, double degrees, double *x, double *y) {
 // the deformation, both halves.
 enum class Feature { LeftEye, Eyes, NoseTip, Bridge, Mouth, Jaw, Chin };
 
-std::vector<int> FeatureVertices(Feature feature) {
+std::vector<int> CentreVertices(Feature feature) {
     static const std::vector<std::vector<int>> ranges = {
         {128, 134, 138, 161, 164, 166, 172, 222, 288, 292},
         {128, 134, 138, 161, 164, 166, 172, 222, 288, 292, 428, 434, 438, 461, 464, 466, 472,
@@ -178,7 +178,7 @@ std::vector<Picture> FineTunePictures(const HeadScene &scene) {
         const std::vector<bool> &used = HeadTopology().used;
         Vec3 centre{0, 0, 0};
         int count = 0;
-        for (int v : FeatureVertices(end.feature)) {
+        for (int v : CentreVertices(end.feature)) {
             if (!used[v]) continue;
             centre.x += neutral[v].x, centre.y += neutral[v].y, centre.z += neutral[v].z;
             count++;

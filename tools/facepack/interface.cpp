@@ -327,39 +327,35 @@ Picture WindowIcon(int side, const std::string &name) {
     return Finish(surface, name);
 }
 
+// Black lines of text centred on a plain grey, one line every lineStep
+// pixels from the first line's centre at firstLine.
+Picture PlainText(const std::string &name, int w, int h, double grey, double size,
+                  const std::vector<std::string> &lines, double firstLine, double lineStep) {
+    cairo_surface_t *surface = NewSurface(w, h);
+    cairo_t *cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, grey, grey, grey);
+    cairo_paint(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    ui::SetFont(cr, size);
+    for (size_t k = 0; k < lines.size(); k++) {
+        ui::TextCentred(cr, lines[k], w / 2.0, firstLine + lineStep * k);
+    }
+    cairo_destroy(cr);
+    return Finish(surface, name);
+}
+
+// The message of a screen of too few colours and the word on its button
+// as pictures: on such a screen text is drawn through a font renderer that
+// needs more colours, so the words go on pictures, which the screen
+// dithers. Black on white and grey reads on any screen.
+void AddDepthMessage(std::vector<Picture> &out) {
+    out.push_back(PlainText("DepthMessage.bmp", 240, 84, 1.0, 16,
+                            {"Sorry, quorvel requires", "a 16 bit/pixel", "display or better"},
+                            18, 24));
+    out.push_back(PlainText("DepthOkay.bmp", 64, 24, 0.85, 14, {"Okay"}, 12, 0));
+}
+
 }  // namespace
-
-// The message of a screen of too few colours as a picture: on such a
-// screen text is drawn through a font renderer that needs more colours, so
-// the words go on a picture, which the screen dithers. Black on white reads
-// on any screen.
-Picture DepthMessage() {
-    const int w = 240, h = 84;
-    cairo_surface_t *surface = NewSurface(w, h);
-    cairo_t *cr = cairo_create(surface);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_paint(cr);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    ui::SetFont(cr, 16);
-    const char *lines[] = {"Sorry, quorvel requires", "a 16 bit/pixel", "display or better"};
-    for (int k = 0; k < 3; k++) ui::TextCentred(cr, lines[k], w / 2.0, 18 + 24 * k);
-    cairo_destroy(cr);
-    return Finish(surface, "DepthMessage.bmp");
-}
-
-// The word on that message's button, for the same reason.
-Picture DepthOkay() {
-    const int w = 64, h = 24;
-    cairo_surface_t *surface = NewSurface(w, h);
-    cairo_t *cr = cairo_create(surface);
-    cairo_set_source_rgb(cr, 0.85, 0.85, 0.85);
-    cairo_paint(cr);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    ui::SetFont(cr, 14);
-    ui::TextCentred(cr, "Okay", w / 2.0, h / 2.0);
-    cairo_destroy(cr);
-    return Finish(surface, "DepthOkay.bmp");
-}
 
 std::vector<Picture> InterfacePictures() {
     std::vector<Picture> pictures;
@@ -372,8 +368,7 @@ std::vector<Picture> InterfacePictures() {
     pictures.push_back(Label("ExportLabel.bmp", ui::IconExport, "Export"));
     pictures.push_back(Label("FineTuneLabel.bmp", ui::IconFineTune, "Fine Tune"));
     pictures.push_back(Splash());
-    pictures.push_back(DepthMessage());
-    pictures.push_back(DepthOkay());
+    AddDepthMessage(pictures);
     pictures.push_back(WindowIcon(32, "Icon32.bmp"));
     pictures.push_back(WindowIcon(16, "Icon16.bmp"));
     return pictures;

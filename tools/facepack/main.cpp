@@ -20,7 +20,6 @@
 #include "pack_writer.h"
 #include "picture.h"
 #include "sheets.h"
-#include "textures.h"
 
 namespace {
 
@@ -142,16 +141,12 @@ int WritePack(const std::string &programDir) {
     if (!problems.empty()) return Fail(problems);
 
     const Topology &topology = HeadTopology();
-    std::vector<HeadMesh> heads;
-    for (const HeadEntry &head : Heads()) heads.push_back(BuildHead(head));
-    std::vector<WigMesh> wigs;
-    for (const HairStyle &style : HairStyles()) wigs.push_back(BuildWig(style));
+    const PackContents pack = MakePackContents();
+    const std::vector<HeadMesh> &heads = pack.heads;
+    const std::vector<WigMesh> &wigs = pack.wigs;
+    const std::vector<Picture> &textures = pack.textures;
     const std::vector<SeamTwin> seams = SeamTwins(topology);
 
-    std::vector<Picture> textures = FaceTextures();
-    for (std::vector<Picture> more : {HairTextures(), OverlayTextures()}) {
-        textures.insert(textures.end(), more.begin(), more.end());
-    }
     const std::vector<Picture> interface = InterfacePictures();
     const HeadScene scene(topology, heads, wigs, textures);
     const std::vector<Picture> fineTune = FineTunePictures(scene);

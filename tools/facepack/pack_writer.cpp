@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "textures.h"
+
 namespace facepack {
 
 namespace {
@@ -38,6 +40,17 @@ std::string Words(const std::vector<std::string> &words) {
 }
 
 }  // namespace
+
+PackContents MakePackContents() {
+    PackContents pack;
+    for (const HeadEntry &head : Heads()) pack.heads.push_back(BuildHead(head));
+    for (const HairStyle &style : HairStyles()) pack.wigs.push_back(BuildWig(style));
+    pack.textures = FaceTextures();
+    for (const std::vector<Picture> &more : {HairTextures(), OverlayTextures()}) {
+        pack.textures.insert(pack.textures.end(), more.begin(), more.end());
+    }
+    return pack;
+}
 
 std::string BaseSkinText(const Topology &topology, const HeadMesh &reference) {
     const int count = topology.vertexCount;

@@ -9,8 +9,18 @@
 
 #include "catalogue.h"
 #include "geometry.h"
+#include "picture.h"
 
 namespace facepack {
+
+// What the pack is made of, built in memory: a mesh per catalogue head and
+// per hairstyle, and every face, hair and overlay picture.
+struct PackContents {
+    std::vector<HeadMesh> heads;
+    std::vector<WigMesh> wigs;
+    std::vector<Picture> textures;
+};
+PackContents MakePackContents();
 
 // The base skin C000NN.skn: the shared triangles with the reference head's
 // vertices, normals and texture coordinates, in the game's text format.

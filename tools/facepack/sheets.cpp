@@ -6,8 +6,8 @@
 #include "catalogue.h"
 #include "head_pictures.h"
 #include "interface.h"
+#include "pack_writer.h"
 #include "picture.h"
-#include "textures.h"
 
 namespace facepack {
 
@@ -64,16 +64,9 @@ bool WriteSheet(const std::string &path, const std::vector<Cell> &cells, int max
 }  // namespace
 
 std::vector<std::string> WriteContactSheets(const std::string &folder) {
-    const Topology &topology = HeadTopology();
-    std::vector<HeadMesh> heads;
-    for (const HeadEntry &head : Heads()) heads.push_back(BuildHead(head));
-    std::vector<WigMesh> wigs;
-    for (const HairStyle &style : HairStyles()) wigs.push_back(BuildWig(style));
-    std::vector<Picture> textures = FaceTextures();
-    for (std::vector<Picture> more : {HairTextures(), OverlayTextures()}) {
-        textures.insert(textures.end(), more.begin(), more.end());
-    }
-    const HeadScene scene(topology, heads, wigs, textures);
+    const PackContents pack = MakePackContents();
+    const std::vector<Picture> &textures = pack.textures;
+    const HeadScene scene(HeadTopology(), pack.heads, pack.wigs, textures);
     std::vector<std::string> problems;
 
     // Every head with four looks: its own wigs and textures in turn.
