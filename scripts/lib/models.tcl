@@ -9,6 +9,7 @@
 # which keeps that winding. A head is about 0.8 skin units from chin to
 # crown; 0.3 m a unit makes it the 0.24 m of a real head.
 
+package require file 0.1
 package provide Models 0.1
 
 namespace eval ::models {
@@ -35,7 +36,7 @@ proc ::models::write {skin photo folder name} {
         dict for {file bytes} $contents {
             set partial [file join $folder $file.partial]
             lappend written $partial [file join $folder $file]
-            write-binary $partial $bytes
+            write-file-binary $partial $bytes
         }
         foreach {partial final} $written {
             file rename -force $partial $final
@@ -47,15 +48,6 @@ proc ::models::write {skin photo folder name} {
             }
         }
         return -options $options $message
-    }
-}
-
-proc ::models::write-binary {file bytes} {
-    set f [open $file wb]
-    try {
-        puts -nonewline $f $bytes
-    } finally {
-        close $f
     }
 }
 
