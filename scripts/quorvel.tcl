@@ -1366,36 +1366,29 @@ proc do-export {} {
 }
 
 # Writes the three files of an export, and with top(export-models) the
-# head for 3-D tools into top(modelsdir). Each game file is written under a
-# name of its own first and takes its real name only once all are
-# complete, so a failure leaves no part of a head; it is reported in a
-# message box.
+# head for 3-D tools into top(modelsdir), all complete or none of them, so
+# that a failure leaves no part of a head; it is reported in a message box.
 proc export-write {face names} {
     global top
     set folder $top(skindir)
-    # The compressed skin's id is its partial file's path, where skin-write
-    # puts it.
+    # The compressed skin's id is the temporary name of its file, where
+    # skin-write puts it.
     set skin [file join $folder [dict get $names skn].partial]
     set texture [export-texture $face]
-    set written {}
     try {
         file mkdir $folder
         skin-compress $skin [dict get $names core] [dict get $face skin]
+        set files {}
         foreach kind {skn bmp cmx} {
-            set partial [file join $folder [dict get $names $kind].partial]
-            lappend written $partial [file join $folder [dict get $names $kind]]
-            export-write-$kind $skin $texture $names $partial
+            lappend files [file join $folder [dict get $names $kind]] \
+                [list export-write-$kind $skin $texture $names]
         }
         if {$top(export-models)} {
-            ::models::write $skin $texture $top(modelsdir) [dict get $names core]
+            file mkdir $top(modelsdir)
+            lappend files {*}[::models::files $skin $texture $top(modelsdir) [dict get $names core]]
         }
-        foreach {partial final} $written {
-            file rename -force $partial $final
-        }
+        write-files-together $files
     } on error message {
-        foreach {partial final} $written {
-            delete-if-file $partial
-        }
         tk_messageBox -icon error -title "Quorvel" -type ok \
             -message "The face could not be exported to $folder." -detail $message
         return 0

@@ -16,39 +16,27 @@ namespace eval ::models {
     variable metresPerUnit 0.3
 }
 
-# Writes the four files into folder, made when missing. Each is written
-# under a name of its own first and all take their real names only once
-# every one is complete; a failure leaves none of them and is raised.
-# Blanks in the name become underscores: OBJ and MTL files name each other
-# and the texture on lines whose words are blank-separated.
-proc ::models::write {skin photo folder name} {
+# The four files as write-files-together takes them: each path in folder
+# with the command that writes its bytes. Blanks in the name become
+# underscores: OBJ and MTL files name each other and the texture on lines
+# whose words are blank-separated.
+proc ::models::files {skin photo folder name} {
     set name [string map {" " _ "\t" _} $name]
     set png [png-bytes $photo]
     set mesh [mesh $skin]
-    set contents [dict create \
-        $name.glb [glb $mesh $png $name] \
-        $name.obj [obj $mesh $name] \
-        $name.mtl [mtl $name] \
-        $name.png $png]
-    set written {}
-    try {
-        file mkdir $folder
-        dict for {file bytes} $contents {
-            set partial [file join $folder $file.partial]
-            lappend written $partial [file join $folder $file]
-            write-file-binary $partial $bytes
-        }
-        foreach {partial final} $written {
-            file rename -force $partial $final
-        }
-    } on error {message options} {
-        foreach {partial final} $written {
-            if {[file isfile $partial]} {
-                catch {file delete $partial}
-            }
-        }
-        return -options $options $message
+    set files {}
+    foreach {file bytes} [list \
+            $name.glb [glb $mesh $png $name] \
+            $name.obj [obj $mesh $name] \
+            $name.mtl [mtl $name] \
+            $name.png $png] {
+        lappend files [file join $folder $file] [list ::models::write-bytes $bytes]
     }
+    return $files
+}
+
+proc ::models::write-bytes {bytes file} {
+    write-file-binary $file $bytes
 }
 
 # The photo as PNG bytes. Tk 8.6 gives them raw; older builds in base64.

@@ -53,6 +53,39 @@ proc write-file-binary {name data} {
     }
 }
 
+# Writes several files so that none of them shows half written: each
+# writer is called with a temporary name beside its file (the name with
+# ".partial" added) and all files take their real names only once every
+# one is complete. A failure removes the temporary files and is raised.
+# files is a flat list of name and writer, a command prefix that gets the
+# temporary name as its last argument. A folder standing at one of the
+# names, the one thing that fails a rename in the same folder, is refused
+# before anything is written.
+proc write-files-together {files} {
+    foreach {name writer} $files {
+        if {[file isdirectory $name]} {
+            error "cannot write \"$name\": a folder has that name"
+        }
+    }
+    set written {}
+    try {
+        foreach {name writer} $files {
+            lappend written $name.partial $name
+            {*}$writer $name.partial
+        }
+        foreach {partial name} $written {
+            file rename -force $partial $name
+        }
+    } on error {message options} {
+        foreach {partial name} $written {
+            if {[file isfile $partial]} {
+                catch {file delete $partial}
+            }
+        }
+        return -options $options $message
+    }
+}
+
 # Copies src over dst when dst is missing or older than src.
 proc file-copy-if-newer {src dst} {
     if {![file exists $dst] || [file mtime $dst] < [file mtime $src]} {
