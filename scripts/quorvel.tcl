@@ -1149,12 +1149,7 @@ proc database-set-aside {file problem} {
 proc database-write {entries} {
     global top
     set file $top(database-file)
-    set partial $file.new
-    if {[catch {
-        write-file $partial $entries
-        file rename -force $partial $file
-    } message]} {
-        delete-if-file $partial
+    if {[catch {write-files-together [list $file [list database-write-text $entries]]} message]} {
         tk_messageBox -icon error -title "Quorvel" -type ok \
             -message "The faces could not be saved to $file." \
             -detail "$message\n\nThe file keeps the faces saved before."
@@ -1163,11 +1158,8 @@ proc database-write {entries} {
     return 1
 }
 
-# Removes what a failed write left, and nothing else that stands there.
-proc delete-if-file {name} {
-    if {[file isfile $name]} {
-        catch {file delete $name}
-    }
+proc database-write-text {entries file} {
+    write-file $file $entries
 }
 
 proc database-names {} {
