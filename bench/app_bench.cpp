@@ -248,13 +248,9 @@ BENCHMARK(TuneRender)
     ->ReportAggregatesOnly(true);
 
 int main(int argc, char **argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
+    if (int status = RunBenchmarksWithPeerRatios(argc, argv)) {
+        return status;
     }
-    PeerRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
     session.Close();
     PrintGoals();
     return 0;

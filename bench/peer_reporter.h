@@ -50,4 +50,17 @@ private:
     std::map<std::string, std::vector<std::pair<std::string, double>>> times_;
 };
 
+// Runs the benchmarks the command line selects with the reporter above;
+// 1 when the command line holds arguments the library does not know.
+inline int RunBenchmarksWithPeerRatios(int argc, char **argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    PeerRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
+
 #endif

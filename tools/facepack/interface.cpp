@@ -1,5 +1,6 @@
 #include "interface.h"
 
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -165,41 +166,41 @@ void Dot(cairo_t *cr, double x, double y, double r, Rgb colour) {
     cairo_stroke(cr);
 }
 
-// More difference: three heads far apart and unlike; less difference:
+// One of the three faces around the centre of a difference picture: the
+// end of the line to it, and its dot.
+struct Offspring {
+    double lineX, lineY, x, y, radius;
+    ui::Rgb colour;
+};
+
+// More difference: three faces far apart and unlike; less difference:
 // three alike, close together.
 Picture Difference(bool more) {
     const int w = 24, h = 40;
+    const std::array<Offspring, 3> offspring =
+        more ? std::array<Offspring, 3>{{
+                   {5.5, 8, 5.5, 7.5, 4.2, ui::kActive},
+                   {19, 13, 19, 12.5, 3.2, ui::kWarm},
+                   {6, 32, 6.5, 32.5, 3.6, ui::Hex(0xff7b9c)},
+               }}
+             : std::array<Offspring, 3>{{
+                   {9, 14.5, 8.5, 14, 2.8, ui::Mix(ui::kText, ui::kActive, 0.45)},
+                   {17, 19, 17.5, 19, 2.8, ui::Mix(ui::kText, ui::kActive, 0.3)},
+                   {9.5, 27, 9, 27.5, 2.8, ui::Mix(ui::kText, ui::kActive, 0.6)},
+               }};
     cairo_surface_t *surface = NewSurface(w, h);
     cairo_t *cr = cairo_create(surface);
     ui::PaintBackground(cr, w, h);
-    if (more) {
-        cairo_set_source_rgba(cr, 1, 1, 1, 0.35);
-        cairo_set_line_width(cr, 1);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.35);
+    cairo_set_line_width(cr, 1);
+    for (const Offspring &o : offspring) {
         cairo_move_to(cr, 12, 21);
-        cairo_line_to(cr, 5.5, 8);
-        cairo_move_to(cr, 12, 21);
-        cairo_line_to(cr, 19, 13);
-        cairo_move_to(cr, 12, 21);
-        cairo_line_to(cr, 6, 32);
-        cairo_stroke(cr);
-        Dot(cr, 12, 21, 3, ui::kText);
-        Dot(cr, 5.5, 7.5, 4.2, ui::kActive);
-        Dot(cr, 19, 12.5, 3.2, ui::kWarm);
-        Dot(cr, 6.5, 32.5, 3.6, ui::Hex(0xff7b9c));
-    } else {
-        cairo_set_source_rgba(cr, 1, 1, 1, 0.35);
-        cairo_set_line_width(cr, 1);
-        cairo_move_to(cr, 12, 21);
-        cairo_line_to(cr, 9, 14.5);
-        cairo_move_to(cr, 12, 21);
-        cairo_line_to(cr, 17, 19);
-        cairo_move_to(cr, 12, 21);
-        cairo_line_to(cr, 9.5, 27);
-        cairo_stroke(cr);
-        Dot(cr, 12, 21, 3, ui::kText);
-        Dot(cr, 8.5, 14, 2.8, ui::Mix(ui::kText, ui::kActive, 0.45));
-        Dot(cr, 17.5, 19, 2.8, ui::Mix(ui::kText, ui::kActive, 0.3));
-        Dot(cr, 9, 27.5, 2.8, ui::Mix(ui::kText, ui::kActive, 0.6));
+        cairo_line_to(cr, o.lineX, o.lineY);
+    }
+    cairo_stroke(cr);
+    Dot(cr, 12, 21, 3, ui::kText);
+    for (const Offspring &o : offspring) {
+        Dot(cr, o.x, o.y, o.radius, o.colour);
     }
     cairo_destroy(cr);
     return Finish(surface, more ? "MoreDiff.bmp" : "LessDiff.bmp");
