@@ -8,6 +8,7 @@
 
 #include "view.h"
 #include "view_frame.h"
+#include "widget_lighting.h"
 
 namespace frustum {
 
@@ -39,23 +40,6 @@ const Tk_OptionSpec kOptionSpecs[] = {
      nullptr, 0},
     {TK_OPTION_END, nullptr, nullptr, nullptr, nullptr, 0, -1, 0, nullptr, 0},
 };
-
-// The widget's own lighting defaults. Scripts give each light an ambient
-// of 1 1 1; with classic GL's material (ambient 0.2) three such lights
-// alone would light every surface to 0.6 and the diffuse term would push
-// most of the head past 1, modulating the texture by a flat white. A low
-// material ambient (3.2 x 0.06 = 0.19 in all) and three equal diffuse
-// lights of 0.6 bring a surface facing the viewer to about 1.0, so the
-// texture keeps its colour there, and let the sides fall off to about 0.2.
-const float kMaterialAmbient[] = {0.06f, 0.06f, 0.06f, 1.0f};
-const float kLightDiffuse[] = {0.6f, 0.6f, 0.6f, 1.0f};
-
-void SetUpLighting(Renderer &renderer) {
-    renderer.Material(MaterialParameter::Ambient, kMaterialAmbient, 4);
-    for (int light = 0; light < kLightCount; light++) {
-        renderer.Light(light, LightParameter::Diffuse, kLightDiffuse, 4);
-    }
-}
 
 bool ParseNumbers(Tcl_Obj *list, int count, double *numbers) {
     int length;
@@ -326,7 +310,7 @@ int FrustumCommand(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj 
         Tcl_SetObjResult(interp, Tcl_NewStringObj("frustum: not enough memory", -1));
         return TCL_ERROR;
     }
-    SetUpLighting(*view->renderer);
+    SetUpWidgetLighting(*view->renderer);
 
     if (Tk_InitOptions(interp, reinterpret_cast<char *>(&view->options), view->optionTable,
                        tkwin) != TCL_OK) {

@@ -76,6 +76,9 @@ struct WigMesh {
     std::vector<Vec3> positions, normals;
 };
 WigMesh BuildWig(const HairStyle &style);
+// The wig of every style, in HairStyles() order, built once and kept: the
+// checks and the pack use the same ones.
+const std::vector<WigMesh> &StyleWigs();
 // The least height of a wig's hair above a head's surface (along the
 // head's normals) after the program's fit.
 double WigClearance(const WigMesh &wig, const std::vector<Vec3> &head);
@@ -87,6 +90,10 @@ std::vector<Vec3> ApplyWig(const std::vector<Vec3> &head, const WigMesh &wig);
 // The fit itself: m and b per axis.
 struct WigFit {
     double m[3], b[3];
+    // A wig position moved by the fit onto the head.
+    Vec3 Apply(const Vec3 &w) const {
+        return {m[0] * w.x + b[0], m[1] * w.y + b[1], m[2] * w.z + b[2]};
+    }
 };
 WigFit FitWig(const std::vector<Vec3> &head, const WigMesh &wig);
 

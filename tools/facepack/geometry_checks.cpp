@@ -46,9 +46,9 @@ int Reversed(const std::vector<Vec3> &before, const std::vector<Vec3> &after) {
 }
 
 // The used vertices one parameter value moves away from the neutral face.
-std::set<int> MovedBy(const std::vector<Vec3> &head, int index, double value) {
+std::set<int> MovedBy(const std::vector<Vec3> &head, const std::vector<Vec3> &neutral, int index,
+                      double value) {
     const Topology &t = HeadTopology();
-    const std::vector<Vec3> neutral = Deform(head, {});
     const std::vector<Vec3> deformed = Deform(head, {{index, value}});
     std::set<int> moved;
     for (int k = 0; k < t.vertexCount; k++) {
@@ -140,42 +140,43 @@ void CheckFeatures(const Topology &t, const std::string &name, const std::vector
         }
     }
     // Sets checked by what the parameters move.
-    const std::set<int> eyeArea = MovedBy(p, 4, 0.2);
+    const std::vector<Vec3> neutral = Deform(p, {});
+    const std::set<int> eyeArea = MovedBy(p, neutral, 4, 0.2);
     for (int v : eyeArea) {
         if (OnCentreLine(t, v)) fail(Format("centre-line vertex %g in the eye area", v));
         if (Distance(p[v], p[v < 300 ? 295 : 595]) > 0.14) fail(Format("eye area vertex %g far from the eye", v));
     }
-    for (int v : MovedBy(p, 19, 1.4)) {
+    for (int v : MovedBy(p, neutral, 19, 1.4)) {
         if (p[v].z < 0) fail(Format("jaw vertex %g behind the jaw hinge", v));
         if (p[v].x > eyeLine) fail(Format("jaw vertex %g above the eye line", v));
     }
-    for (int v : MovedBy(p, 36, 1.3)) {
+    for (int v : MovedBy(p, neutral, 36, 1.3)) {
         if (p[v].x > eyeLine + 0.075) fail(Format("chin-to-eye vertex %g above the eye line", v));
     }
-    for (int v : MovedBy(p, 32, 35)) {
+    for (int v : MovedBy(p, neutral, 32, 35)) {
         if (Distance(p[v], p[23]) > 0.09) fail(Format("chin vertex %g far from the chin", v));
     }
     const Vec3 mouth = {(p[49].x + p[67].x) / 2, 0, (p[49].z + p[67].z) / 2};
-    for (int v : MovedBy(p, 12, 1.3)) {
+    for (int v : MovedBy(p, neutral, 12, 1.3)) {
         if (Distance(p[v], mouth) > 0.15) fail(Format("mouth vertex %g far from the mouth", v));
     }
-    for (int v : MovedBy(p, 27, 30)) {
+    for (int v : MovedBy(p, neutral, 27, 30)) {
         if (Distance(p[v], p[100]) > 0.14) fail(Format("nose vertex %g far from the nose tip", v));
     }
-    for (int v : MovedBy(p, 3, 30)) {
+    for (int v : MovedBy(p, neutral, 3, 30)) {
         if (Distance(p[v], p[v < 300 ? 149 : 449]) > 0.05) fail(Format("brow vertex %g far from the brow head", v));
     }
-    for (int v : MovedBy(p, 11, 1.5)) {
+    for (int v : MovedBy(p, neutral, 11, 1.5)) {
         if (Distance(p[v], p[125]) > 0.06 || p[v].x > eyeLine) fail(Format("bridge vertex %g off the bridge", v));
     }
-    for (int v : MovedBy(p, 14, 20)) {
+    for (int v : MovedBy(p, neutral, 14, 20)) {
         if (Distance(p[v], mouth) > 0.1) fail(Format("lip vertex %g far from the mouth", v));
     }
-    for (int v : MovedBy(p, 20, 1.13)) {
+    for (int v : MovedBy(p, neutral, 20, 1.13)) {
         const Vec3 &q = p[v];
         if (q.x > eyeLine || q.x < mouth.x - 0.02 || q.z < 0.05) fail(Format("cheek vertex %g off the cheek", v));
     }
-    for (int v : MovedBy(p, 35, 1.4)) {
+    for (int v : MovedBy(p, neutral, 35, 1.4)) {
         if (p[v].x > p[45].x + 1e-9) fail(Format("chin-to-mouth vertex %g above the mouth", v));
     }
 }
@@ -203,9 +204,9 @@ void CheckWigs(std::vector<std::string> *failures) {
     const std::vector<bool> features = FeatureVertices();
     std::vector<std::vector<Vec3>> heads;
     for (const HeadEntry &head : Heads()) heads.push_back(DesignedHead(head));
-    for (const HairStyle &style : HairStyles()) {
-        const std::string name = std::string("wig ") + style.name;
-        const WigMesh wig = BuildWig(style);
+    for (size_t w = 0; w < StyleWigs().size(); w++) {
+        const std::string name = std::string("wig ") + HairStyles()[w].name;
+        const WigMesh &wig = StyleWigs()[w];
         int borders = 0;
         for (size_t k = 0; k < wig.vertices.size(); k++) {
             borders += wig.border[k];

@@ -1,8 +1,8 @@
 // The program's own mesh steps on facepack positions: the deformation and
 // the vertex normals through the extension's kernels, and the head and wig
 // merge's fit, so that checks and pictures see what the program shows.
+#include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "deform_kernel.h"
 #include "geometry.h"
@@ -145,9 +145,7 @@ std::vector<Vec3> ApplyWig(const std::vector<Vec3> &head, const WigMesh &wig) {
     const WigFit fit = FitWig(head, wig);
     std::vector<Vec3> merged = head;
     for (size_t k = 0; k < wig.vertices.size(); k++) {
-        const Vec3 &w = wig.positions[k];
-        const Vec3 fitted = {fit.m[0] * w.x + fit.b[0], fit.m[1] * w.y + fit.b[1],
-                             fit.m[2] * w.z + fit.b[2]};
+        const Vec3 fitted = fit.Apply(wig.positions[k]);
         Vec3 &target = merged[wig.vertices[k]];
         if (wig.border[k]) {
             target = {(fitted.x + target.x) / 2, (fitted.y + target.y) / 2,

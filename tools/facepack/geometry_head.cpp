@@ -1,7 +1,5 @@
 // The catalogue's heads: their proportions, and the head meshes built from
 // them on the shared topology.
-#include <cmath>
-#include <cstring>
 #include <stdexcept>
 
 #include "geometry.h"

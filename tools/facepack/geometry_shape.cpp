@@ -11,8 +11,6 @@
 // paints it.
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <string>
 
 #include "geometry.h"
 

@@ -10,6 +10,7 @@
 // than kClearance to the scalp of any head.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "geometry.h"
 
@@ -27,6 +28,25 @@ const HeadEntry &ReferenceHead(const HairStyle &style) {
         if (head.sex == style.sex && head.age == style.age) return head;
     }
     return Heads().front();
+}
+
+// The catalogue's heads as designed, with their normals: every wig is
+// thickened against all of them, so they are made once.
+struct DesignedSurface {
+    std::vector<Vec3> positions, normals;
+};
+
+const std::vector<DesignedSurface> &DesignedSurfaces() {
+    static const std::vector<DesignedSurface> surfaces = [] {
+        std::vector<DesignedSurface> made;
+        for (const HeadEntry &head : Heads()) {
+            std::vector<Vec3> positions = DesignedHead(head);
+            std::vector<Vec3> normals = VertexNormals(HeadTopology(), positions);
+            made.push_back({std::move(positions), std::move(normals)});
+        }
+        return made;
+    }();
+    return surfaces;
 }
 
 // Whether the style calls a vertex's texture position hair.
@@ -86,17 +106,15 @@ WigMesh BuildWig(const HairStyle &style) {
     // Thicken where any head's fit would bring the hair too near the scalp.
     for (int pass = 0; pass < 4; pass++) {
         std::vector<double> push(wig.vertices.size(), 0);
-        for (const HeadEntry &head : Heads()) {
-            const std::vector<Vec3> h = DesignedHead(head);
-            const std::vector<Vec3> n = VertexNormals(t, h);
+        for (const DesignedSurface &head : DesignedSurfaces()) {
+            const std::vector<Vec3> &h = head.positions;
+            const std::vector<Vec3> &n = head.normals;
             const WigFit fit = FitWig(h, wig);
             const double scale = std::min({fit.m[0], fit.m[1], fit.m[2]});
             for (size_t k = 0; k < wig.vertices.size(); k++) {
                 if (wig.border[k]) continue;
                 const int v = wig.vertices[k];
-                const Vec3 &w = wig.positions[k];
-                const Vec3 fitted = {fit.m[0] * w.x + fit.b[0], fit.m[1] * w.y + fit.b[1],
-                                     fit.m[2] * w.z + fit.b[2]};
+                const Vec3 fitted = fit.Apply(wig.positions[k]);
                 const double gap = Dot({fitted.x - h[v].x, fitted.y - h[v].y, fitted.z - h[v].z}, n[v]);
                 push[k] = std::max(push[k], (kClearance + 0.001 - gap) / scale);
             }
@@ -112,6 +130,15 @@ WigMesh BuildWig(const HairStyle &style) {
     const std::vector<Vec3> wornNormals = VertexNormals(t, worn);
     for (int v : wig.vertices) wig.normals.push_back(wornNormals[v]);
     return wig;
+}
+
+const std::vector<WigMesh> &StyleWigs() {
+    static const std::vector<WigMesh> wigs = [] {
+        std::vector<WigMesh> built;
+        for (const HairStyle &style : HairStyles()) built.push_back(BuildWig(style));
+        return built;
+    }();
+    return wigs;
 }
 
 // The clearance of a wig on a head after the program's fit: the least

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "catalogue.h"
 #include "compositing_kernel.h"
@@ -22,16 +23,20 @@ const Picture &HeadScene::Find(const std::string &name) const {
 
 namespace {
 
-velk::PixelBlock Block(Picture &picture) {
-    return velk::RgbBlock(picture.rgb.data(), picture.width, picture.height);
+// A block over the picture's pixels. The blocks of a blend's inputs are
+// only read, so a const picture may give one.
+velk::PixelBlock Block(const Picture &picture) {
+    return velk::RgbBlock(const_cast<unsigned char *>(picture.rgb.data()), picture.width,
+                          picture.height);
 }
 
 // dst = dst blended with src through mask, as the program puts hair and
-// overlays on a face.
+// overlays on a face. The blend writes into memory of its own, apart from
+// its inputs.
 void PutOn(Picture &dst, const Picture &src, const Picture &mask) {
-    Picture source = src;
-    Picture alpha = mask;
-    velk::AlphaBlend(Block(dst), Block(source), Block(alpha), Block(dst));
+    Picture blended = dst;
+    velk::AlphaBlend(Block(dst), Block(src), Block(mask), Block(blended));
+    dst = std::move(blended);
 }
 
 }  // namespace
@@ -152,30 +157,32 @@ const SliderEnd kSliderEnds[] = {
 constexpr int kFineTuneSize = 56;
 constexpr int kRenderSize = 320;
 
-// The parameter's end value as the sliders reach it: the first or the last
-// of its 64 grid values.
+}  // namespace
+
+double SliderValue(const DeformParameter &range, bool maximum) {
+    return maximum ? range.minimum + 63 * (range.maximum - range.minimum) / 64 : range.minimum;
+}
+
 double SliderValue(int parameter, bool maximum) {
     for (const DeformParameter &range : DeformParameters()) {
         if (range.index == parameter) {
-            return maximum ? range.minimum + 63 * (range.maximum - range.minimum) / 64 : range.minimum;
+            return SliderValue(range, maximum);
         }
     }
     return 0;
 }
 
-}  // namespace
-
 std::vector<Picture> FineTunePictures(const HeadScene &scene) {
     std::vector<Picture> pictures;
-    Look look = SampleLooks(1).front();
+    const Look look = SampleLooks(1).front();
+    // Each picture is centred on the neutral head's feature, so that the
+    // two ends of a slider show the same square of the view.
+    const std::vector<Vec3> neutral = scene.Positions(look);
+    const std::vector<bool> &used = HeadTopology().used;
     for (const SliderEnd &end : kSliderEnds) {
         Look shaped = look;
         shaped.parameters = {{end.parameter, SliderValue(end.parameter, end.maximum)}};
         const Picture frame = scene.Render(shaped, kRenderSize, end.degrees, "");
-        // Centred on the neutral head's feature, so that the two ends of a
-        // slider show the same square of the view, kept inside the frame.
-        const std::vector<Vec3> neutral = scene.Positions(look);
-        const std::vector<bool> &used = HeadTopology().used;
         Vec3 centre{0, 0, 0};
         int count = 0;
         for (int v : CentreVertices(end.feature)) {

@@ -46,6 +46,11 @@ private:
     const std::vector<Picture> &textures_;
 };
 
+// The parameter's end value as the sliders reach it: the first or the last
+// of its 64 grid values (0 for an index of no parameter).
+double SliderValue(const DeformParameter &range, bool maximum);
+double SliderValue(int parameter, bool maximum);
+
 // The 24 pictures beside the fine-tune sliders, named as the panel loads
 // them (EyebrowZOffsetDown.bmp, ...).
 std::vector<Picture> FineTunePictures(const HeadScene &scene);

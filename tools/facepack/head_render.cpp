@@ -3,14 +3,13 @@
 #include <cstdint>
 
 #include "renderer.h"
+#include "widget_lighting.h"
 
 namespace facepack {
 
 namespace {
 
-// The widget's material and light colours and the application's lights.
-const float kMaterialAmbient[] = {0.06f, 0.06f, 0.06f, 1.0f};
-const float kLightDiffuse[] = {0.6f, 0.6f, 0.6f, 1.0f};
+// The application's lights, over the widget's own lighting defaults.
 const float kLightAmbient[] = {1.0f, 1.0f, 1.0f};
 const float kLightPositions[3][4] = {
     {50, 50, 50, 0}, {50, -50, 50, 0}, {-50, 50, 50, 0}};
@@ -58,9 +57,8 @@ Picture RenderHead(const Topology &topology, const std::vector<Vec3> &positions,
     }
 
     Renderer renderer(size, size);
-    renderer.Material(MaterialParameter::Ambient, kMaterialAmbient, 4);
+    SetUpWidgetLighting(renderer);
     for (int light = 0; light < kLightCount; light++) {
-        renderer.Light(light, LightParameter::Diffuse, kLightDiffuse, 4);
         renderer.Light(light, LightParameter::Position, kLightPositions[light], 4);
         renderer.Light(light, LightParameter::Ambient, kLightAmbient, 3);
         renderer.Enable(static_cast<Capability>(static_cast<int>(Capability::Light0) + light), true);

@@ -76,7 +76,7 @@ std::vector<std::string> CheckPack(const Topology &topology, const std::vector<W
     for (size_t k = 0; k < wigs.size(); k++) {
         const int borders =
             static_cast<int>(std::count(wigs[k].border.begin(), wigs[k].border.end(), true));
-        if (borders < 8 || wigs[k].vertices.size() <= static_cast<size_t>(borders)) {
+        if (wigs[k].vertices.size() <= static_cast<size_t>(borders)) {
             problems.push_back(std::string("wig ") + styles[k].name + " has " +
                                std::to_string(wigs[k].vertices.size()) + " vertices, " +
                                std::to_string(borders) + " of them on its border");
@@ -96,9 +96,6 @@ std::vector<std::string> CheckPack(const Topology &topology, const std::vector<W
         if (entry.twin < topology.vertexCount && topology.used[entry.twin]) {
             problems.push_back("seam twin " + std::to_string(entry.twin) + " of vertex " +
                                std::to_string(entry.vertex) + " is a used vertex");
-        }
-        if (entry.twin >= 800) {
-            problems.push_back("seam twin " + std::to_string(entry.twin) + " is beyond 799");
         }
     }
     if (seams.empty()) problems.push_back("no back centre-line vertex has u = 0");

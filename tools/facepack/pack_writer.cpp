@@ -44,7 +44,7 @@ std::string Words(const std::vector<std::string> &words) {
 PackContents MakePackContents() {
     PackContents pack;
     for (const HeadEntry &head : Heads()) pack.heads.push_back(BuildHead(head));
-    for (const HairStyle &style : HairStyles()) pack.wigs.push_back(BuildWig(style));
+    pack.wigs = StyleWigs();
     pack.textures = FaceTextures();
     for (const std::vector<Picture> &more : {HairTextures(), OverlayTextures()}) {
         pack.textures.insert(pack.textures.end(), more.begin(), more.end());

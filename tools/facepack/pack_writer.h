@@ -4,7 +4,6 @@
 #define FACEPACK_PACK_WRITER_H
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "catalogue.h"

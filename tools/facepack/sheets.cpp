@@ -88,9 +88,7 @@ std::vector<std::string> WriteContactSheets(const std::string &folder) {
     for (const DeformParameter &range : DeformParameters()) {
         for (bool maximum : {false, true}) {
             Look shaped = base;
-            const double value =
-                maximum ? range.minimum + 63 * (range.maximum - range.minimum) / 64 : range.minimum;
-            shaped.parameters = {{range.index, value}};
+            shaped.parameters = {{range.index, SliderValue(range, maximum)}};
             const bool alongZ = range.index == 14 || range.index == 26 || range.index == 31;
             renders.push_back(scene.Render(shaped, 128, alongZ ? 35 : 0, ""));
             cells.push_back({&renders.back(), std::to_string(range.index) + " " +

@@ -48,6 +48,8 @@ constexpr double kEarRow = 68;
 constexpr double kEarColumnLeft = 109;
 constexpr double kEarColumnRight = 19;
 constexpr double kEarHalfWidth = 6;
+// How far from the front centre line the ear begins, in columns.
+constexpr double kEarFrontDistance = kEarColumnLeft - kFrontColumn - kEarHalfWidth;
 constexpr double kEarHalfHeight = 10;
 // Hairline of a full head of hair at the front centre, the crown, the
 // bottom of the neck.

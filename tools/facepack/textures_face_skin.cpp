@@ -49,10 +49,6 @@ void Lighten(Canvas &canvas, const Coverage &where, double amount) {
     paint::Multiply(canvas, where, paint::Grey(1 + amount));
 }
 
-double EarFrontDistance() {
-    return kEarColumnLeft - kFrontColumn - kEarHalfWidth;
-}
-
 }  // namespace
 
 void PaintSkin(Canvas &canvas, const Look &look) {
@@ -118,7 +114,7 @@ void ShadeEyeSockets(Canvas &canvas, const Look &look) {
 void ShadeFaceSides(Canvas &canvas, const Look &look) {
     Shade(canvas, look, Field([](double c, double r) {
               const double d = std::fabs(c - kFrontColumn);
-              return SmoothStep(kBrowOuter, EarFrontDistance() - 1, d) *
+              return SmoothStep(kBrowOuter, kEarFrontDistance - 1, d) *
                      SmoothStep(kHairlineRow, kBrowRow, r) *
                      SmoothStep(kJawBottomRow + 4, kMouthRow, r);
           }),
@@ -162,7 +158,7 @@ void ShadeMouth(Canvas &canvas, const Look &look) {
 // Under the jaw onto the neck: deepest right under the jaw's edge, then
 // the whole neck a little darker than the face.
 void ShadeUnderJaw(Canvas &canvas, const Look &look) {
-    const double earFront = EarFrontDistance();
+    const double earFront = kEarFrontDistance;
     Shade(canvas, look, Field([&](double c, double r) {
               const double d = std::fabs(c - kFrontColumn);
               const double below = r - shapes::JawRow(d);

@@ -138,7 +138,11 @@ std::vector<Picture> HairTextures() {
                     return paint::Fractal(c, r, 12, 2, seed + 1);
                 })
                            : strands::Strands(look.flow, 4, look.length * 1.5, seed + 1);
-            const paint::Coverage silver = strands::Strands(look.flow, 1.2, look.length, seed + 2);
+            // Silver strands show only in grey hair.
+            const bool hasGrey =
+                std::find(style.colours.begin(), style.colours.end(), "grey") != style.colours.end();
+            const paint::Coverage silver =
+                hasGrey ? strands::Strands(look.flow, 1.2, look.length, seed + 2) : paint::Coverage{};
             for (const std::string &colour : style.colours)
                 pictures.push_back(
                     PaintStrands(style, look, fine, locks, silver, ColourNamed(colour)));

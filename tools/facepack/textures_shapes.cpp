@@ -146,12 +146,11 @@ void MouthLine(cairo_t *cr) {
 double JawRow(double distance) {
     // The head's rows run level around it, so the jaw's edge keeps the
     // chin's row under the face and rises only a little toward the ear.
-    const double earFront = kEarColumnLeft - kFrontColumn - kEarHalfWidth;
-    return kJawBottomRow - 2 * SmoothStep(kBrowOuter, earFront, std::fabs(distance));
+    return kJawBottomRow - 2 * SmoothStep(kBrowOuter, kEarFrontDistance, std::fabs(distance));
 }
 
 paint::Coverage BeardArea() {
-    const double earFront = kEarColumnLeft - kFrontColumn - kEarHalfWidth;
+    const double earFront = kEarFrontDistance;
     const double sideburnTop = kEarRow - kEarHalfHeight * 0.8;
     const double cheekTop = kMouthRow - 1;
     const paint::Coverage face = paint::Field([&](double column, double row) {
