@@ -156,10 +156,11 @@ proc fine-tune {ok} {
 proc report {picks started} {
     lassign [ask counts] - - images - skins - procs - refs
     lassign [ask state] - stackp
-    puts [format "%5d %10.1f %7d %6d %6d %6d %6d %8.1f" $picks [resident-megabytes] \
+    set megabytes [resident-megabytes]
+    puts [format "%5d %10.1f %7d %6d %6d %6d %6d %8.1f" $picks $megabytes \
               $images $skins $procs $refs $stackp [expr {([clock milliseconds] - $started) / 1e3}]]
     flush stdout
-    return [list [resident-megabytes] $images $skins $procs $refs]
+    return [list $megabytes $images $skins $procs $refs]
 }
 
 start-program $programFolder $hooksFile

@@ -874,8 +874,7 @@ proc do-review {i j} {
 proc do-view {i j} {
     global top
     sre-enable view "View Face"
-    sre-display view $i $j
-    sre-select view $i $j
+    sre-review view $i $j
     set top(sre-done) 0
     vwait top(sre-done)
     face-abort-if-closed
@@ -1363,9 +1362,7 @@ proc do-export {} {
 proc export-write {face names} {
     global top
     set folder $top(skindir)
-    # The compressed skin's id is the temporary name of its file, where
-    # skin-write puts it.
-    set skin [file join $folder [dict get $names skn].partial]
+    set skin export-skin
     set texture [export-texture $face]
     try {
         file mkdir $folder
@@ -1410,7 +1407,7 @@ proc export-preview-refresh {} {
 }
 
 proc export-write-skn {skin texture names file} {
-    skin-write $skin
+    skin-write $skin $file
 }
 
 proc export-write-bmp {skin texture names file} {

@@ -452,10 +452,10 @@ proc ::tessarskins::format-reals {perLine reals} {
     regsub -all {(?:^|\s)-?[0-9]+(?=\s|$)} $text {&.0}
 }
 
-# Writes the record to the file whose path is its id. The whole text is
-# made before the file is opened, and a record whose arrays disagree with its
-# counts is refused, so no half or inconsistent file is left.
-proc skin-write {id} {
+# Writes the record to file, by default the path that is its id. The whole
+# text is made before the file is opened, and a record whose arrays disagree
+# with its counts is refused, so no half or inconsistent file is left.
+proc skin-write {id {file ""}} {
     ::tessarskins::load $id
     upvar #0 ::tessarskins::$id d
     foreach what {polygons vertices normals textures} {
@@ -477,7 +477,10 @@ proc skin-write {id} {
         lappend interleaved $x $y $z $nx $ny $nz
     }
     append text [::tessarskins::format-reals 6 $interleaved]
-    set f [open $id w]
+    if {$file eq ""} {
+        set file $id
+    }
+    set f [open $file w]
     try {
         puts -nonewline $f $text
     } finally {
