@@ -31,3 +31,8 @@ foreach script {
 }
 
 source [file join [file dirname [info script]] .. support finish.tcl]
+
+# The outcome of a script as {code result}.
+proc outcome {script} {
+    list [catch {uplevel 1 $script} result] $result
+}

@@ -215,9 +215,10 @@ TEST_F(TexturesTest, OverlayMasksShowOnlyOnTheFace) {
     }
 }
 
-TEST(Textures, AreTheSameOnEveryRun) {
-    EXPECT_EQ(FaceTextures()[0].rgb, FaceTextures()[0].rgb);
-    const std::vector<Picture> a = HairTextures(), b = HairTextures();
+// A second run against the suite's own first one.
+TEST_F(TexturesTest, AreTheSameOnEveryRun) {
+    EXPECT_EQ(FaceTextures()[0].rgb, (*faces_)[0].rgb);
+    const std::vector<Picture> &a = *hairs_, b = HairTextures();
     ASSERT_EQ(a.size(), b.size());
     for (size_t i = 0; i < a.size(); i++)
         EXPECT_EQ(a[i].rgb, b[i].rgb) << a[i].name;
