@@ -16,6 +16,9 @@ FUZZ_SECONDS ?= 60
 SOAK_PICKS ?= 500
 JOBS ?= $(shell nproc)
 CMAKE_BUILD_TYPE ?= RelWithDebInfo
+CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(CMAKE_BUILD_TYPE)
+# The Khronos glTF validator, from the npm registry, for the export tests.
+VALIDATOR = $(BUILD)/test-tools/gltf-validator
 
 # What building and running the program needs.
 RUN_PACKAGES = cmake make g++ pkg-config tcl8.6 tk8.6 tcl8.6-dev tk8.6-dev libx11-dev \
@@ -26,7 +29,7 @@ TEST_PACKAGES = clang libclang-rt-14-dev xvfb xauth util-linux libgtest-dev libb
 	python3 python3-pil python3-numpy imagemagick libosmesa6-dev x11-utils xdotool libxtst-dev \
 	assimp-utils
 
-.PHONY: setup setup-run configure build program run test test-main test-sanitize bench soak fuzz sheet clean
+.PHONY: setup setup-run setup-node test-tools configure build program run test test-main test-sanitize bench soak fuzz sheet clean
 
 # install-packages PACKAGES: installs those of PACKAGES that are missing.
 define install-packages
@@ -48,15 +51,28 @@ setup:
 setup-run:
 	$(call install-packages,$(RUN_PACKAGES))
 
+# Node.js from Debian only where the machine has none of its own; without
+# the registry the validator's test is skipped, not failed.
+test-tools: setup
+	@if ! command -v node >/dev/null || ! command -v npm >/dev/null; then \
+	  $(MAKE) --no-print-directory setup-node; \
+	fi
+	@[ -d $(VALIDATOR)/node_modules/gltf-validator ] || \
+	  timeout 300 npm install --silent --prefix $(VALIDATOR) gltf-validator || \
+	  echo "gltf-validator could not be installed: its test will be skipped"
+
+setup-node:
+	$(call install-packages,nodejs npm)
+
 configure: setup
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(CMAKE_BUILD_TYPE)
+	$(CONFIGURE)
 
 build: configure
 	cmake --build $(BUILD) -j$(JOBS)
 
 # The program alone: quick on a new machine.
 program: setup-run
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(CMAKE_BUILD_TYPE)
+	$(CONFIGURE)
 	cmake --build $(BUILD) -j$(JOBS) --target program
 
 run: program
@@ -64,7 +80,7 @@ run: program
 
 test: test-main test-sanitize
 
-test-main: build
+test-main: build test-tools
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 
 test-sanitize: setup
